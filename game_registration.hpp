@@ -1,0 +1,3 @@
+#pragma once
+class ComponentRegistry;
+void registerGameComponents(ComponentRegistry& registry);

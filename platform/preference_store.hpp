@@ -1,0 +1,48 @@
+#pragma once
+// The persistent key-value store for settings and records. Each key holds one value of one type;
+// reading a key under another type than it was last written with gives that type's default.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// One stored value: a 32-bit int, a 32-bit float or a string.
+using PreferenceValue = std::variant<std::int32_t, float, std::string>;
+
+// Where the values live. A backend's write is durable when it returns true.
+class PreferenceBackend {
+ public:
+  virtual ~PreferenceBackend() = default;
+  virtual std::optional<PreferenceValue> read(std::string_view key) = 0;
+  // Returns false (after logging why) when the value could not be stored.
+  virtual bool write(std::string_view key, const PreferenceValue& value) = 0;
+};
+
+
+class PreferenceStore {
+ public:
+  // A store without a backend keeps its values in memory.
+  PreferenceStore();
+  explicit PreferenceStore(std::unique_ptr<PreferenceBackend> backend);
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  std::int32_t getInt(std::string_view key) const;
+  float getFloat(std::string_view key) const;
+  std::string getString(std::string_view key) const;
+
+  void setInt(std::string_view key, std::int32_t value);
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value);
+
+  // Swaps the storage, e.g. when the command line names a store file.
+  void setBackend(std::unique_ptr<PreferenceBackend> backend);
+
+ private:
+  std::unique_ptr<PreferenceBackend> backend_;
+};
+
+std::unique_ptr<PreferenceBackend> makeMemoryPreferenceBackend();
