@@ -1,0 +1,2 @@
+#include "platform/audio.hpp"
+void AudioSystem::update(float) {}

@@ -1,0 +1,3 @@
+#include "platform/registry.hpp"
+
+void registerPlatformComponents(ComponentRegistry&) {}

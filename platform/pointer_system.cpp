@@ -1,0 +1,3 @@
+#include "platform/pointer_system.hpp"
+
+void PointerSystem::dispatch() { queued_.clear(); }

@@ -1,0 +1,2 @@
+#include "platform/ui/canvas_layout.hpp"
+void updateCanvasLayouts(Engine&) {}
