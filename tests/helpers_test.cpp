@@ -341,9 +341,3 @@ TEST(LogCaptureTest, CollectsInfoAndErrorLinesWhileItLives) {
 }
 
 }  // namespace
-
-// The test executables link GTest without its main and tests/test_support.cpp defines none.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
