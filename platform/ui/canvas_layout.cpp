@@ -1,2 +1,5 @@
 #include "platform/ui/canvas_layout.hpp"
 void updateCanvasLayouts(Engine&) {}
+std::vector<Canvas*> rootCanvasesBackToFront(Engine&) {
+  return {};
+}
