@@ -1,1 +1,164 @@
-int main() { return 0; }
+// The game binary: opens the game, or runs a scene headless, or checks scene files.
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/headless_runner.hpp"
+#include "app/runtime.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/scene_manager.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    R"(usage:
+  parking [--scene NAME] [--store FILE] [--no-ads]
+      open the game (the start scene is "menu" unless NAME is given)
+  parking --headless --scene NAME --frames N [--dt S] [--seed K] [--store FILE]
+          [--input FILE] [--trace LIST] [--size WxH] [--no-ads]
+      run N frames with no window, sound or network; print the trace as JSON lines
+      --dt S        frame delta in seconds (default 1/60)
+      --seed K      random seed (default 0)
+      --store FILE  the record store (default: the user's data directory)
+      --input FILE  script, one event a line: FRAME VERB ARGS
+                    verbs: axis NAME VALUE | key NAME down|up | pointer down|drag|up X Y |
+                           press PATH | hold PATH | release PATH |
+                           call PATH:KIND.OPERATION [ARG] | timescale VALUE | quit
+      --trace LIST  comma-separated PATH or PATH:KIND.FIELD items, e.g.
+                    /car,/car:forcesBehaviour._speed
+      --size WxH    screen size in pixels (default 1280x720)
+  parking --check-scene FILE...
+      validate scene files; exit 2 with one message per problem
+  parking --help
+)";
+
+struct Args {
+  std::vector<std::string> items;
+  std::size_t at = 0;
+  bool more() const { return at < items.size(); }
+  const std::string& next() { return items[at++]; }
+};
+
+int usageError(const std::string& what) {
+  Log::error(what);
+  std::fprintf(stderr, "run `parking --help` for the usage\n");
+  return 2;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T* out) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool parseFloat(const std::string& text, float* out) {
+  char* end = nullptr;
+  *out = std::strtof(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size();
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto comma = text.find(',', start);
+    const std::string item = text.substr(start, comma - start);
+    if (!item.empty()) out.push_back(item);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+int checkScenes(const std::vector<std::string>& files) {
+  if (files.empty()) return usageError("--check-scene needs at least one file");
+  Engine engine(gameRegistry());
+  int problems = 0;
+  for (const auto& file : files) {
+    for (const auto& message : engine.scenes().checkFile(file)) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+      ++problems;
+    }
+  }
+  return problems == 0 ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  for (int i = 1; i < argc; ++i) args.items.emplace_back(argv[i]);
+
+  HeadlessOptions headless;
+  bool runHeadlessMode = false;
+  bool framesGiven = false;
+  std::vector<std::string> checkFiles;
+  bool checking = false;
+
+  while (args.more()) {
+    const std::string arg = args.next();
+    auto value = [&](const char* flag) -> const std::string* {
+      if (!args.more()) return nullptr;
+      (void)flag;
+      return &args.next();
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--headless") {
+      runHeadlessMode = true;
+    } else if (arg == "--check-scene") {
+      checking = true;
+      while (args.more()) checkFiles.push_back(args.next());
+    } else if (arg == "--no-ads") {
+      headless.runtime.adsDisabled = true;
+    } else if (arg == "--scene" || arg == "--frames" || arg == "--dt" || arg == "--seed" ||
+               arg == "--store" || arg == "--input" || arg == "--trace" || arg == "--size") {
+      const std::string* v = value(arg.c_str());
+      if (!v) return usageError(arg + " needs a value");
+      if (arg == "--scene") {
+        headless.scene = *v;
+      } else if (arg == "--frames") {
+        if (!parseNumber(*v, &headless.frames) || headless.frames < 0)
+          return usageError("--frames expects a whole number of 0 or more, got \"" + *v + "\"");
+        framesGiven = true;
+      } else if (arg == "--dt") {
+        if (!parseFloat(*v, &headless.dt) || !(headless.dt > 0.0f))
+          return usageError("--dt expects a positive number of seconds, got \"" + *v + "\"");
+      } else if (arg == "--seed") {
+        if (!parseNumber(*v, &headless.seed))
+          return usageError("--seed expects a whole number of 0 or more, got \"" + *v + "\"");
+      } else if (arg == "--store") {
+        headless.runtime.storeFile = *v;
+      } else if (arg == "--input") {
+        headless.inputFile = *v;
+      } else if (arg == "--trace") {
+        headless.trace = splitList(*v);
+      } else if (arg == "--size") {
+        const auto x = v->find('x');
+        if (x == std::string::npos || !parseNumber(v->substr(0, x), &headless.width) ||
+            !parseNumber(v->substr(x + 1), &headless.height) || headless.width <= 0 ||
+            headless.height <= 0 || headless.width > 16384 || headless.height > 16384)
+          return usageError("--size expects WIDTHxHEIGHT in pixels, got \"" + *v + "\"");
+      }
+    } else {
+      return usageError("unknown argument \"" + arg + "\"");
+    }
+  }
+
+  if (checking) return checkScenes(checkFiles);
+  if (runHeadlessMode) {
+    if (headless.scene.empty()) return usageError("--headless needs --scene NAME");
+    if (!framesGiven) return usageError("--headless needs --frames N");
+    return runHeadless(headless, std::cout);
+  }
+  std::fprintf(stderr,
+               "The window front end is not built yet. Run a scene headless instead, e.g.\n"
+               "  parking --headless --scene %s --frames 600\n",
+               headless.scene.empty() ? "demo" : headless.scene.c_str());
+  return 0;
+}

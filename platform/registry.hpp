@@ -257,3 +257,9 @@ KindBuilder<T>& KindBuilder<T>::inherits() {
 }
 
 void registerPlatformComponents(ComponentRegistry& registry);
+
+// Operation calls with a constant JSON argument, as scene wiring and scripts give them.
+bool operationAccepts(const OperationInfo& op, const Json& arg);
+OperationArg operationArgFrom(const OperationInfo& op, const Json& arg);
+// The overload of `name` that takes `arg`, or null.
+const OperationInfo* pickOperation(const ComponentKind& kind, std::string_view name, const Json& arg);

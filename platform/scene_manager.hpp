@@ -68,5 +68,6 @@ class SceneManager {
   Engine& engine_;
   std::string active_name_;
   std::shared_ptr<ScenePlan> pending_;
+  std::string pending_name_;
   std::vector<std::shared_ptr<AsyncSceneLoad>> async_;
 };

@@ -1,0 +1,20 @@
+#pragma once
+// The headless runner's input script: one event a line, "FRAME VERB ARGS", with blank lines and
+// "#" comments. Frames count from 1; an event of frame F is applied just before frame F runs.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ScriptEvent {
+  long frame = 0;
+  std::string verb;               // axis, key, pointer, press, hold, release, call, timescale, quit
+  std::vector<std::string> args;  // the rest of the line, split on blanks (call keeps its ARG whole)
+  int line = 0;
+};
+
+struct ParsedScript {
+  std::vector<ScriptEvent> events;  // sorted by frame, file order kept within a frame
+  std::vector<std::string> errors;  // "FILE:LINE: what"
+};
+
+ParsedScript parseInputScript(std::string_view label, std::string_view text);

@@ -1,0 +1,21 @@
+#pragma once
+// Putting the game together: the registry of every component kind and the backends an engine
+// runs with (store, physics, audio, ads). The game binary, the tests and the benchmarks share it.
+#include <filesystem>
+#include <optional>
+
+class ComponentRegistry;
+class Engine;
+
+// Every kind the scene data may name: the platform's built-ins and the game's components.
+const ComponentRegistry& gameRegistry();
+
+struct RuntimeOptions {
+  // The store file; unset means the user's data directory. Ignored when memoryStore is set.
+  std::optional<std::filesystem::path> storeFile;
+  bool memoryStore = false;  // tests that need no file
+  bool adsDisabled = false;
+};
+
+// Installs the backends on a fresh engine.
+void installRuntime(Engine& engine, const RuntimeOptions& options);

@@ -1,0 +1,13 @@
+#pragma once
+// The preference store kept in a SQLite file: one row per key with its type, each write its own
+// durable transaction.
+#include <filesystem>
+#include <memory>
+
+#include "platform/preference_store.hpp"
+
+// Opens (creating it and its folders if needed) the store at `file`. A file that is not a
+// valid store is moved aside with one error line and a fresh store takes its place. When no
+// file can be used at all the error is logged and an in-memory backend is returned, so the
+// game runs on; the result is never null.
+std::unique_ptr<PreferenceBackend> openSqlitePreferenceBackend(const std::filesystem::path& file);
