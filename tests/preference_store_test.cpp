@@ -209,6 +209,18 @@ TEST_F(SqliteStore, ValuesAndKeysRoundTripExactlyAcrossReopening) {
   checkAll(*backend);
 }
 
+TEST_F(SqliteStore, RelativeNamesThatLookLikeSqliteUrisAreStillFiles) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_.path());
+  for (const char* name : {":memory:", "file:store.sqlite?mode=memory", "file::memory:"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(openSqlitePreferenceBackend(name)->write("score", std::int32_t{5}));
+    EXPECT_TRUE(sameValue(openSqlitePreferenceBackend(name)->read("score"), std::int32_t{5}));
+    EXPECT_TRUE(fs::is_regular_file(dir_.path() / name));
+  }
+  fs::current_path(previous);
+}
+
 TEST_F(SqliteStore, AnEmptyFileIsTakenAsANewStore) {
   fs::create_directories(file_.parent_path());
   writeBytes(file_, "");
