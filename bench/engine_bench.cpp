@@ -20,9 +20,11 @@ void FindByName(benchmark::State& state) {
   ComponentRegistry registry;
   Engine engine(registry);
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) engine.createObject("object_" + std::to_string(i));
+  for (int i = 0; i < count; ++i)
+    engine.createObject("object_" + std::to_string(i));
   const std::string name = "object_" + std::to_string(count / 2);
-  for (auto _ : state) benchmark::DoNotOptimize(engine.find(name));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine.find(name));
 }
 BENCHMARK(FindByName)->Arg(100)->Arg(10000);
 
@@ -30,9 +32,11 @@ template <class C>
 void FrameOfObjects(benchmark::State& state) {
   ComponentRegistry registry;
   Engine engine(registry);
-  for (int i = 0; i < state.range(0); ++i) engine.createObject("o").addComponent<C>();
+  for (int i = 0; i < state.range(0); ++i)
+    engine.createObject("o").addComponent<C>();
   engine.runFrame(1.0f / 60.0f);
-  for (auto _ : state) engine.runFrame(1.0f / 60.0f);
+  for (auto _ : state)
+    engine.runFrame(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(FrameOfObjects<Idle>)->Arg(10000);

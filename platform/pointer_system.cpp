@@ -1,3 +1,5 @@
 #include "platform/pointer_system.hpp"
 
-void PointerSystem::dispatch() { queued_.clear(); }
+void PointerSystem::dispatch() {
+  queued_.clear();
+}

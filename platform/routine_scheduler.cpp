@@ -147,5 +147,6 @@ void RoutineScheduler::sweep() {
       kept.push_back(e);
   }
   entries_ = std::move(kept);
-  for (auto h : finished) h.destroy();  // may run destructors of locals; entries_ is consistent
+  for (auto h : finished)
+    h.destroy();  // may run destructors of locals; entries_ is consistent
 }

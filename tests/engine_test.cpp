@@ -88,7 +88,8 @@ TEST_F(EngineTest, TimeScaleZeroStopsTimeAndSteps) {
   engine->clock().setTimeScale(0.0f);
   g_calls.clear();
   const float before = engine->clock().time();
-  for (int i = 0; i < 10; ++i) engine->runFrame(0.05f);
+  for (int i = 0; i < 10; ++i)
+    engine->runFrame(0.05f);
   EXPECT_EQ(engine->clock().time(), before);
   EXPECT_EQ(engine->clock().deltaTime(), 0.0f);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "p.fixedUpdate"), 0);
@@ -100,7 +101,8 @@ TEST_F(EngineTest, FrameDeltaIsCappedAndStepsFollowScaledTime) {
     float scale, delta;
     int steps;
   };
-  for (const Case c : {Case{1, 0.02f, 1}, Case{1, 0.1f, 5}, Case{1, 5.0f, 16}, Case{0.5f, 0.04f, 1}}) {
+  for (const Case c :
+       {Case{1, 0.02f, 1}, Case{1, 0.1f, 5}, Case{1, 5.0f, 16}, Case{0.5f, 0.04f, 1}}) {
     FrameClock clock;
     clock.setTimeScale(c.scale);
     EXPECT_EQ(clock.beginFrame(c.delta), c.steps) << c.scale << " " << c.delta;
@@ -182,10 +184,12 @@ TEST_F(EngineTest, RoutinesWaitForFramesSecondsAndTheEndOfTheFrame) {
   engine->runFrame(0.1f);
   EXPECT_EQ(log.back(), "frame");
   engine->clock().setTimeScale(0.0f);
-  for (int i = 0; i < 20; ++i) engine->runFrame(0.1f);
+  for (int i = 0; i < 20; ++i)
+    engine->runFrame(0.1f);
   EXPECT_EQ(log.back(), "frame") << "scaled seconds stand still at time scale 0";
   engine->clock().setTimeScale(1.0f);
-  for (int i = 0; i < 4; ++i) engine->runFrame(0.1f);
+  for (int i = 0; i < 4; ++i)
+    engine->runFrame(0.1f);
   EXPECT_EQ(log.back(), "frame");
   engine->runFrame(0.1f);
   EXPECT_EQ(log.back(), "end") << "seconds elapsed, then the end-of-frame wait in the same frame";
@@ -224,7 +228,8 @@ TEST_F(EngineTest, PersistentObjectsSurviveSceneReplacement) {
 
 TEST_F(EngineTest, IdleComponentsLeaveTheFrameLists) {
   GameObject& o = engine->createObject("o");
-  for (int i = 0; i < 3; ++i) o.addComponent<Idle>();
+  for (int i = 0; i < 3; ++i)
+    o.addComponent<Idle>();
   engine->runFrame(0.02f);
   probe(o, "p");
   g_calls.clear();

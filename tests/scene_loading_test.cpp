@@ -2,8 +2,8 @@
 // built with its references and wiring; background loads hold activation back until allowed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -163,8 +163,8 @@ TEST_F(SceneTest, BadFilesAreRefusedWholeWithWhereAndWhat) {
     engine.createObject("current");
     LogCapture log;
     EXPECT_FALSE(engine.scenes().loadSceneFromText("bad", c.text)) << c.text;
-    EXPECT_TRUE(log.contains(c.expected)) << c.text << "\n got: "
-                                          << (log.errors().empty() ? "" : log.errors()[0]);
+    EXPECT_TRUE(log.contains(c.expected))
+        << c.text << "\n got: " << (log.errors().empty() ? "" : log.errors()[0]);
     EXPECT_NE(engine.find("current"), nullptr) << "the current scene stays";
     EXPECT_EQ(engine.find("a"), nullptr) << "nothing of a bad file is built";
   }
@@ -200,7 +200,8 @@ TEST_F(SceneFiles, AsyncLoadHoldsActivationBackUntilAllowed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the file is read off-thread
   }
   EXPECT_GE(load->progress(), 0.9f);
-  for (int i = 0; i < 5; ++i) engine.runFrame(0.01f);
+  for (int i = 0; i < 5; ++i)
+    engine.runFrame(0.01f);
   EXPECT_FALSE(load->isDone());
   EXPECT_NE(engine.find("old"), nullptr);
   load->allowSceneActivation = true;
