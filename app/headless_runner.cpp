@@ -34,7 +34,7 @@ GameObject* objectAt(Engine& engine, std::string_view path) {
 struct TraceItem {
   std::string key;
   std::string path;
-  std::string kind;   // empty: position and rotation
+  std::string kind;  // empty: position and rotation
   std::string field;
 };
 
@@ -86,12 +86,13 @@ class ScriptPlayer {
     } else if (e.verb == "key") {
       engine_.input().setKey(a[0], a[1] == "down");
     } else if (e.verb == "pointer") {
-      const PointerPhase phase = a[0] == "down" ? PointerPhase::Down
+      const PointerPhase phase = a[0] == "down"   ? PointerPhase::Down
                                  : a[0] == "drag" ? PointerPhase::Drag
                                                   : PointerPhase::Up;
       // Script coordinates are screen pixels with y down, as a window reports them.
-      const Vec2 at{std::strtof(a[1].c_str(), nullptr),
-                    static_cast<float>(engine_.screen().height) - std::strtof(a[2].c_str(), nullptr)};
+      const Vec2 at{
+          std::strtof(a[1].c_str(), nullptr),
+          static_cast<float>(engine_.screen().height) - std::strtof(a[2].c_str(), nullptr)};
       engine_.pointers().push({0, phase, at});
     } else if (e.verb == "press" || e.verb == "hold" || e.verb == "release") {
       pressVerb(e);
@@ -178,7 +179,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
     }
     script = parseInputScript(options.inputFile->string(), text);
     if (!script.errors.empty()) {
-      for (const auto& e : script.errors) Log::error(e);
+      for (const auto& e : script.errors)
+        Log::error(e);
       return 2;
     }
   }
@@ -212,7 +214,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
       nlohmann::ordered_json line;  // keeps "frame" and "time" first, then the items as given
       line["frame"] = engine.frameCount();
       line["time"] = engine.clock().time();
-      for (const auto& item : items) line[item.key] = traceValue(engine, item);
+      for (const auto& item : items)
+        line[item.key] = traceValue(engine, item);
       traceOut << line.dump() << '\n';
     }
   }

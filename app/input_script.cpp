@@ -8,9 +8,9 @@
 namespace {
 // Verb, and the number of arguments it takes (-1: one or more, the last one may hold blanks).
 const std::map<std::string, std::pair<int, int>, std::less<>> kVerbs = {
-    {"axis", {2, 2}},  {"key", {2, 2}},     {"pointer", {3, 3}}, {"press", {1, 1}},
-    {"hold", {1, 1}},  {"release", {1, 1}}, {"call", {1, 2}},    {"timescale", {1, 1}},
-    {"quit", {0, 0}},
+    {"axis", {2, 2}},  {"key", {2, 2}},       {"pointer", {3, 3}},
+    {"press", {1, 1}}, {"hold", {1, 1}},      {"release", {1, 1}},
+    {"call", {1, 2}},  {"timescale", {1, 1}}, {"quit", {0, 0}},
 };
 
 bool isNumber(const std::string& s) {
@@ -37,7 +37,8 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
     };
     ScriptEvent e;
     e.line = number;
-    const auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), e.frame);
+    const auto [ptr, ec] =
+        std::from_chars(frameText.data(), frameText.data() + frameText.size(), e.frame);
     if (ec != std::errc() || ptr != frameText.data() + frameText.size() || e.frame < 1) {
       fail("expected a frame number (1 or more) at the start, got \"" + frameText + "\"");
       continue;
@@ -58,9 +59,11 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
       std::string rest;
       std::getline(words, rest);
       const auto first = rest.find_first_not_of(" \t");
-      if (first != std::string::npos) e.args.push_back(rest.substr(first, rest.find_last_not_of(" \t\r") - first + 1));
+      if (first != std::string::npos)
+        e.args.push_back(rest.substr(first, rest.find_last_not_of(" \t\r") - first + 1));
     } else {
-      while (words >> word) e.args.push_back(word);
+      while (words >> word)
+        e.args.push_back(word);
     }
     const auto [minArgs, maxArgs] = verb->second;
     if (static_cast<int>(e.args.size()) < minArgs || static_cast<int>(e.args.size()) > maxArgs) {
@@ -76,13 +79,13 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
       fail("key state must be down or up, got \"" + e.args[1] + "\"");
       continue;
     }
-    if (e.verb == "pointer" &&
-        ((e.args[0] != "down" && e.args[0] != "drag" && e.args[0] != "up") ||
-         !isNumber(e.args[1]) || !isNumber(e.args[2]))) {
+    if (e.verb == "pointer" && ((e.args[0] != "down" && e.args[0] != "drag" && e.args[0] != "up") ||
+                                !isNumber(e.args[1]) || !isNumber(e.args[2]))) {
       fail("expected pointer down|drag|up X Y");
       continue;
     }
-    if (e.verb == "timescale" && (!isNumber(e.args[0]) || std::strtod(e.args[0].c_str(), nullptr) < 0)) {
+    if (e.verb == "timescale" &&
+        (!isNumber(e.args[0]) || std::strtod(e.args[0].c_str(), nullptr) < 0)) {
       fail("timescale must be a number of 0 or more, got \"" + e.args[0] + "\"");
       continue;
     }

@@ -7,8 +7,9 @@
 
 struct ScriptEvent {
   long frame = 0;
-  std::string verb;               // axis, key, pointer, press, hold, release, call, timescale, quit
-  std::vector<std::string> args;  // the rest of the line, split on blanks (call keeps its ARG whole)
+  std::string verb;  // axis, key, pointer, press, hold, release, call, timescale, quit
+  std::vector<std::string>
+      args;  // the rest of the line, split on blanks (call keeps its ARG whole)
   int line = 0;
 };
 

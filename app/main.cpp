@@ -91,7 +91,8 @@ int checkScenes(const std::vector<std::string>& files) {
 
 int main(int argc, char** argv) {
   Args args;
-  for (int i = 1; i < argc; ++i) args.items.emplace_back(argv[i]);
+  for (int i = 1; i < argc; ++i)
+    args.items.emplace_back(argv[i]);
 
   HeadlessOptions headless;
   bool runHeadlessMode = false;
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
       runHeadlessMode = true;
     } else if (arg == "--check-scene") {
       checking = true;
-      while (args.more()) checkFiles.push_back(args.next());
+      while (args.more())
+        checkFiles.push_back(args.next());
     } else if (arg == "--no-ads") {
       headless.runtime.adsDisabled = true;
     } else if (arg == "--scene" || arg == "--frames" || arg == "--dt" || arg == "--seed" ||

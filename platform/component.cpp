@@ -3,8 +3,12 @@
 #include "platform/engine.hpp"
 #include "platform/registry.hpp"
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 const std::string& Component::kindName() const {
   static const std::string kUnregistered;
@@ -32,5 +36,9 @@ void Component::stopAllRoutines() {
 
 // The base hooks only run for components that do not override them: they take the component off
 // the engine's lists, so idle components cost nothing from the next frame on.
-void Component::update() { wants_update_ = false; }
-void Component::fixedUpdate() { wants_fixed_ = false; }
+void Component::update() {
+  wants_update_ = false;
+}
+void Component::fixedUpdate() {
+  wants_fixed_ = false;
+}

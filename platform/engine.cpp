@@ -13,7 +13,9 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+  return g_current;
+}
 
 Engine::Engine(const ComponentRegistry& registry, EngineConfig config)
     : registry_(registry), config_(std::move(config)) {
@@ -26,7 +28,8 @@ Engine::Engine(const ComponentRegistry& registry, EngineConfig config)
 
 Engine::~Engine() {
   // Components may still reach the engine in onDisable/onDestroy, so tear down while it is whole.
-  for (GameObject* root : std::vector<GameObject*>(roots_)) destroy(*root);
+  for (GameObject* root : std::vector<GameObject*>(roots_))
+    destroy(*root);
   flushDestroyed();
   systems_.clear();
   services_.clear();
@@ -189,25 +192,27 @@ void Engine::runFrame(float realDelta) {
   in_frame_ = true;
   const int steps = clock_.beginFrame(realDelta);
 
-  input_.update(clock_.unscaledDeltaTime());                       // 1
+  input_.update(clock_.unscaledDeltaTime());  // 1
   updateCanvasLayouts(*this);
   pointers_->dispatch();
-  for (auto& s : systems_) s->frameStart();
+  for (auto& s : systems_)
+    s->frameStart();
 
-  runPendingStarts();                                              // 2
+  runPendingStarts();  // 2
   runFixedSteps(steps);
 
-  runPendingStarts();                                              // 3
+  runPendingStarts();  // 3
   runUpdates();
 
-  routines_.resumeFrameWaits();                                    // 4
-  routines_.resumeEndOfFrameWaits();                               // 5
+  routines_.resumeFrameWaits();       // 4
+  routines_.resumeEndOfFrameWaits();  // 5
 
-  scenes_->applyPending();                                         // 6
+  scenes_->applyPending();  // 6
   flushDestroyed();
 
-  audio_->update(clock_.unscaledDeltaTime());                      // 7
-  for (auto& s : systems_) s->frameEnd();
+  audio_->update(clock_.unscaledDeltaTime());  // 7
+  for (auto& s : systems_)
+    s->frameEnd();
   input_.endFrame();
   in_frame_ = false;
   if (onRender) {
@@ -229,13 +234,16 @@ void Engine::runFixedSteps(int steps) {
         c->fixed_slot_ = -1;
       }
     }
-    for (auto& s : systems_) s->fixedStep(FrameClock::kFixedStep);
-    for (auto& s : systems_) s->afterFixedStep();
+    for (auto& s : systems_)
+      s->fixedStep(FrameClock::kFixedStep);
+    for (auto& s : systems_)
+      s->afterFixedStep();
     clock_.setInFixedStep(false);
   }
   auto& list = fixed_list_;
   list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-  for (std::size_t i = 0; i < list.size(); ++i) list[i]->fixed_slot_ = static_cast<int>(i);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    list[i]->fixed_slot_ = static_cast<int>(i);
 }
 
 void Engine::runUpdates() {
@@ -252,7 +260,8 @@ void Engine::runUpdates() {
   }
   auto& list = update_list_;
   list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-  for (std::size_t i = 0; i < list.size(); ++i) list[i]->update_slot_ = static_cast<int>(i);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    list[i]->update_slot_ = static_cast<int>(i);
 }
 
 // -- destruction ---------------------------------------------------------------------------------
@@ -283,9 +292,11 @@ void Engine::freeObject(GameObject& object) {
   for (auto& c : object.components_) {
     if (c->awoken_) c->onDestroy();
     routines_.stopOwnedBy(c.get());
-    std::replace(start_queue_.begin(), start_queue_.end(), c.get(), static_cast<Component*>(nullptr));
+    std::replace(start_queue_.begin(), start_queue_.end(), c.get(),
+                 static_cast<Component*>(nullptr));
   }
-  for (auto& s : systems_) s->objectDestroyed(object);
+  for (auto& s : systems_)
+    s->objectDestroyed(object);
 
   if (object.parent_) {
     auto& siblings = object.parent_->children_;

@@ -127,13 +127,16 @@ class Engine {
 template <class T>
 void Engine::collect(GameObject& object, bool includeInactive, std::vector<T*>& out) const {
   if (!includeInactive && !object.activeInHierarchy()) return;
-  for (T* c : object.getComponents<T>()) out.push_back(c);
-  for (GameObject* child : object.children()) collect(*child, includeInactive, out);
+  for (T* c : object.getComponents<T>())
+    out.push_back(c);
+  for (GameObject* child : object.children())
+    collect(*child, includeInactive, out);
 }
 
 template <class T>
 std::vector<T*> Engine::findAll(bool includeInactive) const {
   std::vector<T*> out;
-  for (GameObject* root : roots_) collect(*root, includeInactive, out);
+  for (GameObject* root : roots_)
+    collect(*root, includeInactive, out);
   return out;
 }

@@ -65,7 +65,8 @@ void FieldCodec<Color>::apply(Color& v, const nlohmann::json& j, BuildContext&) 
     parseHexColor(j.get<std::string>(), &v);
     return;
   }
-  v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+  v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+       j.size() > 3 ? j[3].get<float>() : 1.0f};
 }
 
 std::optional<std::string> FieldCodec<SceneEvent>::validate(const nlohmann::json& j,

@@ -159,7 +159,8 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string describe() {
     std::string names;
-    for (const auto& [n, v] : EnumNames<E>::info().members) names += (names.empty() ? "" : ", ") + n;
+    for (const auto& [n, v] : EnumNames<E>::info().members)
+      names += (names.empty() ? "" : ", ") + n;
     return "one of " + names;
   }
   static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext&) {
@@ -177,7 +178,8 @@ struct FieldCodec<SceneEvent> {
   static std::string describe() { return "a list of listeners"; }
   static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext& ctx);
   static void apply(SceneEvent& v, const nlohmann::json& j, BuildContext& ctx) {
-    for (const auto& listener : j) ctx.bindListener(v, listener);
+    for (const auto& listener : j)
+      ctx.bindListener(v, listener);
   }
   static nlohmann::json toJson(const SceneEvent& v) { return v.listenerCount(); }
 };
@@ -185,7 +187,8 @@ struct FieldCodec<SceneEvent> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
   static std::string describe() { return "an object path (\"/a/b\" or \"#id\") or null"; }
-  static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext& ctx) {
+  static std::optional<std::string> validate(const nlohmann::json& j,
+                                             const ValidationContext& ctx) {
     if (j.is_null()) return std::nullopt;
     if (!j.is_string()) return describe();
     return ctx.checkObjectRef(j.get<std::string>());
@@ -198,8 +201,11 @@ struct FieldCodec<Ref<GameObject>> {
 
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-  static std::string describe() { return "an object path to an object with the component, or null"; }
-  static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext& ctx) {
+  static std::string describe() {
+    return "an object path to an object with the component, or null";
+  }
+  static std::optional<std::string> validate(const nlohmann::json& j,
+                                             const ValidationContext& ctx) {
     if (j.is_null()) return std::nullopt;
     if (!j.is_string()) return describe();
     return ctx.checkComponentRef(j.get<std::string>(), typeid(C));
@@ -214,7 +220,8 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static std::string describe() { return "a list of " + FieldCodec<V>::describe(); }
-  static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext& ctx) {
+  static std::optional<std::string> validate(const nlohmann::json& j,
+                                             const ValidationContext& ctx) {
     if (!j.is_array()) return describe();
     for (std::size_t i = 0; i < j.size(); ++i)
       if (auto e = FieldCodec<V>::validate(j[i], ctx))
@@ -224,11 +231,13 @@ struct FieldCodec<std::vector<V>> {
   static void apply(std::vector<V>& v, const nlohmann::json& j, BuildContext& ctx) {
     v.clear();
     v.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<V>::apply(v[i], j[i], ctx);
+    for (std::size_t i = 0; i < j.size(); ++i)
+      FieldCodec<V>::apply(v[i], j[i], ctx);
   }
   static nlohmann::json toJson(const std::vector<V>& v) {
     nlohmann::json out = nlohmann::json::array();
-    for (const auto& item : v) out.push_back(FieldCodec<V>::toJson(item));
+    for (const auto& item : v)
+      out.push_back(FieldCodec<V>::toJson(item));
     return out;
   }
 };

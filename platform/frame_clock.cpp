@@ -21,4 +21,6 @@ int FrameClock::beginFrame(float realDelta) {
   return steps;
 }
 
-void FrameClock::reset() { *this = FrameClock{}; }
+void FrameClock::reset() {
+  *this = FrameClock{};
+}

@@ -4,7 +4,7 @@
 
 class FrameClock {
  public:
-  static constexpr float kFixedStep = 0.02f;          // physics step, seconds of scaled time
+  static constexpr float kFixedStep = 0.02f;            // physics step, seconds of scaled time
   static constexpr float kMaxFrameDelta = 1.0f / 3.0f;  // a stall never moves the game further
 
   float deltaTime() const { return in_fixed_step_ ? kFixedStep : delta_; }

@@ -37,7 +37,8 @@ void GameObject::updateHierarchyActivation(bool parentActive) {
 
 GameObject& GameObject::root() {
   GameObject* o = this;
-  while (o->parent_) o = o->parent_;
+  while (o->parent_)
+    o = o->parent_;
   return *o;
 }
 
@@ -46,8 +47,9 @@ void GameObject::setParent(GameObject* parent) {
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
   GameObject* old = parent_;
-  if (old) old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this),
-                                old->children_.end());
+  if (old)
+    old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this),
+                         old->children_.end());
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   if (attached_) {
@@ -99,10 +101,13 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component,
   return ref;
 }
 
-void GameObject::dontDestroyOnLoad() { root().persistent_ = true; }
+void GameObject::dontDestroyOnLoad() {
+  root().persistent_ = true;
+}
 
 bool GameObject::persistent() const {
   const GameObject* o = this;
-  while (o->parent_) o = o->parent_;
+  while (o->parent_)
+    o = o->parent_;
   return o->persistent_;
 }

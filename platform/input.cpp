@@ -10,7 +10,7 @@ struct KeyBinding {
   float direction;
 };
 constexpr KeyBinding kBindings[] = {
-    {"Horizontal", "left", -1.0f}, {"Horizontal", "a", -1.0f}, {"Horizontal", "right", 1.0f},
+    {"Horizontal", "left", -1.0f}, {"Horizontal", "a", -1.0f},  {"Horizontal", "right", 1.0f},
     {"Horizontal", "d", 1.0f},     {"Vertical", "down", -1.0f}, {"Vertical", "s", -1.0f},
     {"Vertical", "up", 1.0f},      {"Vertical", "w", 1.0f},
 };

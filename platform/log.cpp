@@ -20,13 +20,20 @@ void logDispatch(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                  static_cast<int>(text.size()), text.data());
   }
-  for (LogCapture* capture : captures()) capture->lines_.push_back({level, std::string(text)});
+  for (LogCapture* capture : captures())
+    capture->lines_.push_back({level, std::string(text)});
 }
 
 namespace Log {
-void info(std::string_view text) { logDispatch(LogLevel::Info, text); }
-void error(std::string_view text) { logDispatch(LogLevel::Error, text); }
-void setEchoToStderr(bool value) { echo() = value; }
+void info(std::string_view text) {
+  logDispatch(LogLevel::Info, text);
+}
+void error(std::string_view text) {
+  logDispatch(LogLevel::Error, text);
+}
+void setEchoToStderr(bool value) {
+  echo() = value;
+}
 }  // namespace Log
 
 LogCapture::LogCapture() : quiet_previous_(echo()) {

@@ -44,7 +44,9 @@ void PreferenceStore::setBackend(std::unique_ptr<PreferenceBackend> backend) {
 std::int32_t PreferenceStore::getInt(std::string_view key) const {
   return readAs<std::int32_t>(*backend_, key);
 }
-float PreferenceStore::getFloat(std::string_view key) const { return readAs<float>(*backend_, key); }
+float PreferenceStore::getFloat(std::string_view key) const {
+  return readAs<float>(*backend_, key);
+}
 std::string PreferenceStore::getString(std::string_view key) const {
   return readAs<std::string>(*backend_, key);
 }

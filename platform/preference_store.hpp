@@ -20,7 +20,6 @@ class PreferenceBackend {
   virtual bool write(std::string_view key, const PreferenceValue& value) = 0;
 };
 
-
 class PreferenceStore {
  public:
   // A store without a backend keeps its values in memory.

@@ -36,6 +36,7 @@ const ComponentKind* ComponentRegistry::kindOf(const Component& component) const
 
 std::vector<std::string> ComponentRegistry::kindNames() const {
   std::vector<std::string> names;
-  for (const auto& [name, kind] : kinds_) names.push_back(name);
+  for (const auto& [name, kind] : kinds_)
+    names.push_back(name);
   return names;
 }

@@ -28,9 +28,9 @@ enum class ArgKind { None, Bool, Int, Float, String, Enum };
 
 struct FieldInfo {
   std::string name;
-  bool isPrivate = false;   // readable by traces; scene data may not set it
-  bool readOnly = false;    // a computed property
-  std::string typeName;     // shown in messages: "a number", "an object path"...
+  bool isPrivate = false;  // readable by traces; scene data may not set it
+  bool readOnly = false;   // a computed property
+  std::string typeName;    // shown in messages: "a number", "an object path"...
   // Checks a scene-data value without building anything; returns what was expected on failure.
   std::function<std::optional<std::string>(const Json&, const ValidationContext&)> validate;
   std::function<void(Component&, const Json&, BuildContext&)> apply;
@@ -64,7 +64,8 @@ class ComponentRegistry;
 template <class T>
 class KindBuilder {
  public:
-  KindBuilder(ComponentRegistry& registry, ComponentKind& kind) : registry_(registry), kind_(kind) {}
+  KindBuilder(ComponentRegistry& registry, ComponentKind& kind)
+      : registry_(registry), kind_(kind) {}
 
   // A public tunable: set by scene data, read by traces.
   template <class V>
@@ -164,7 +165,8 @@ class ComponentRegistry {
     EnumInfo& info = EnumNames<E>::info();
     info.name = name;
     info.members.clear();
-    for (auto& [n, v] : members) info.members.emplace_back(n, static_cast<int>(v));
+    for (auto& [n, v] : members)
+      info.members.emplace_back(n, static_cast<int>(v));
     enums_[std::move(name)] = &info;
   }
 
@@ -247,7 +249,8 @@ KindBuilder<T>& KindBuilder<T>::inherits() {
   static_assert(std::is_base_of_v<B, T>);
   if (const ComponentKind* base = registry_.byType(typeid(B))) {
     kind_.bases.push_back(base->type);
-    for (auto t : base->bases) kind_.bases.push_back(t);
+    for (auto t : base->bases)
+      kind_.bases.push_back(t);
     // The base's accessors cast to B, which is valid for a T.
     kind_.fields.insert(kind_.fields.begin(), base->fields.begin(), base->fields.end());
     kind_.operations.insert(kind_.operations.begin(), base->operations.begin(),
@@ -262,4 +265,5 @@ void registerPlatformComponents(ComponentRegistry& registry);
 bool operationAccepts(const OperationInfo& op, const Json& arg);
 OperationArg operationArgFrom(const OperationInfo& op, const Json& arg);
 // The overload of `name` that takes `arg`, or null.
-const OperationInfo* pickOperation(const ComponentKind& kind, std::string_view name, const Json& arg);
+const OperationInfo* pickOperation(const ComponentKind& kind, std::string_view name,
+                                   const Json& arg);

@@ -2,8 +2,8 @@
 // Routines: work that spans frames, written as straight-line code with C++20 coroutines.
 //
 //   Routine fade(Image& image) {
-//     for (float t = 0; t < 1; t += clock.deltaTime()) { image.setAlpha(t); co_await WaitForFrame{}; }
-//     co_await WaitForSeconds{0.5f};
+//     for (float t = 0; t < 1; t += clock.deltaTime()) { image.setAlpha(t); co_await
+//     WaitForFrame{}; } co_await WaitForSeconds{0.5f};
 //   }
 //   component.startRoutine(fade(image));
 //
@@ -71,7 +71,7 @@ class Routine {
     Awaiter await_transform(Routine child);
     // Any platform request with isDone(): scene loads, downloads, ad loads.
     template <class Request>
-      requires requires(const Request& r) { r.isDone(); }
+    requires requires(const Request& r) { r.isDone(); }
     Awaiter await_transform(std::shared_ptr<Request> request) {
       return await_transform(WaitUntil{[request] { return request->isDone(); }});
     }

@@ -25,16 +25,16 @@ void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) {
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForFrame) {
-  return {*this, RoutineWait::Frame};
+  return {*this, RoutineWait::Frame, 0.0, {}};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSeconds wait) {
   const double now = scheduler ? scheduler->clock().time() : 0.0;
-  return {*this, RoutineWait::Seconds, now + static_cast<double>(wait.seconds)};
+  return {*this, RoutineWait::Seconds, now + static_cast<double>(wait.seconds), {}};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForEndOfFrame) {
-  return {*this, RoutineWait::EndOfFrame};
+  return {*this, RoutineWait::EndOfFrame, 0.0, {}};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil wait) {
@@ -42,7 +42,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil 
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine child) {
-  if (!scheduler) return {*this, RoutineWait::Frame};
+  if (!scheduler) return {*this, RoutineWait::Frame, 0.0, {}};
   RoutineScheduler* s = scheduler;
   const RoutineHandle handle = s->start(owner, std::move(child));
   return {*this, RoutineWait::Until, 0.0, [s, handle] { return !s->running(handle); }};
@@ -147,5 +147,6 @@ void RoutineScheduler::sweep() {
       kept.push_back(e);
   }
   entries_ = std::move(kept);
-  for (auto h : finished) h.destroy();  // may run destructors of locals; entries_ is consistent
+  for (auto h : finished)
+    h.destroy();  // may run destructors of locals; entries_ is consistent
 }

@@ -45,7 +45,8 @@ class SceneBinder final : public BuildContext {
       return;
     }
     const ComponentKind* kind = target->engine().registry().find(kindName);
-    Component* component = kind ? resolveComponent(l["target"].get<std::string>(), kind->type) : nullptr;
+    Component* component =
+        kind ? resolveComponent(l["target"].get<std::string>(), kind->type) : nullptr;
     if (!component) return;
     Ref<Component> ref(component);
     if (l.contains("set")) {

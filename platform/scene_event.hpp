@@ -16,7 +16,8 @@ class SceneEvent {
   void Invoke() const {
     if (listeners_.empty()) return;
     const auto snapshot = listeners_;
-    for (const auto& listener : snapshot) listener();
+    for (const auto& listener : snapshot)
+      listener();
   }
   void operator()() const { Invoke(); }
 

@@ -67,7 +67,8 @@ bool SceneManager::loadScene(std::string_view name) {
   const std::filesystem::path file = scenePath(name);
   ParsedScene parsed = parseSceneFile(file, file.string(), engine_.registry());
   if (!parsed.plan) {
-    for (const auto& e : parsed.errors) Log::error(e);
+    for (const auto& e : parsed.errors)
+      Log::error(e);
     Log::error("scene \"" + std::string(name) + "\" was refused; the current scene stays");
     return false;
   }
@@ -80,7 +81,8 @@ bool SceneManager::loadScene(std::string_view name) {
 bool SceneManager::loadSceneFromText(std::string_view label, std::string_view jsonText) {
   ParsedScene parsed = parseScene(label, jsonText, engine_.registry());
   if (!parsed.plan) {
-    for (const auto& e : parsed.errors) Log::error(e);
+    for (const auto& e : parsed.errors)
+      Log::error(e);
     return false;
   }
   pending_ = std::move(parsed.plan);
@@ -131,7 +133,8 @@ void SceneManager::applyPending() {
     if (load.worker_.joinable()) load.worker_.join();
     std::lock_guard<std::mutex> lock(load.mutex_);
     if (!load.plan_) {
-      for (const auto& e : load.errors_) Log::error(e);
+      for (const auto& e : load.errors_)
+        Log::error(e);
       Log::error("scene \"" + load.name_ + "\" was refused; the current scene stays");
       load.failed_ = true;
       async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));

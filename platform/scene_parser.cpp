@@ -25,7 +25,9 @@ std::string pointerJoin(const std::string& base, std::size_t index) {
   return base + "/" + std::to_string(index);
 }
 
-bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+bool isComment(const std::string& key) {
+  return key.rfind("//", 0) == 0;
+}
 
 class SceneChecker final : public ValidationContext {
  public:
@@ -57,7 +59,8 @@ class SceneChecker final : public ValidationContext {
     for (std::size_t i = 0; i < objects.size(); ++i)
       collectObject(objects[i], pointerJoin("/objects", i), -1, "");
     // Second pass: fields, now that every object and its components are known.
-    for (std::size_t i = 0; i < pending_fields_.size(); ++i) checkFields(pending_fields_[i]);
+    for (std::size_t i = 0; i < pending_fields_.size(); ++i)
+      checkFields(pending_fields_[i]);
     return finish();
   }
 
@@ -106,15 +109,16 @@ class SceneChecker final : public ValidationContext {
     return std::nullopt;
   }
 
-  void collectObject(const Json& j, const std::string& ptr, int parent, const std::string& parentPath) {
+  void collectObject(const Json& j, const std::string& ptr, int parent,
+                     const std::string& parentPath) {
     if (!j.is_object()) {
       error(ptr, "an object", j);
       return;
     }
     ObjectPlan o;
     o.parent = parent;
-    static const std::set<std::string> kKeys = {"name", "tag", "active", "id", "transform",
-                                                "components", "children"};
+    static const std::set<std::string> kKeys = {"name",      "tag",        "active",  "id",
+                                                "transform", "components", "children"};
     for (auto& [key, value] : j.items())
       if (!kKeys.count(key) && !isComment(key))
         error(pointerJoin(ptr, key),
@@ -164,7 +168,8 @@ class SceneChecker final : public ValidationContext {
           const std::string p = pointerJoin(cptr, i);
           const Json& c = comps[i];
           if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string()) {
-            error(pointerJoin(p, "kind"), "a component kind name", c.is_object() ? c.value("kind", Json()) : c);
+            error(pointerJoin(p, "kind"), "a component kind name",
+                  c.is_object() ? c.value("kind", Json()) : c);
             continue;
           }
           const std::string kindName = c["kind"].get<std::string>();
@@ -258,7 +263,8 @@ class SceneChecker final : public ValidationContext {
       if (auto expected = f->validate(value, *this)) error(p, *expected, value);
     }
     if (cp.kind->validateWhole)
-      if (auto e = cp.kind->validateWhole(cp.fields)) errors_.push_back(label_ + ": " + pf.pointer + ": " + *e);
+      if (auto e = cp.kind->validateWhole(cp.fields))
+        errors_.push_back(label_ + ": " + pf.pointer + ": " + *e);
   }
 
   void reportSyntax(std::string_view text) {
@@ -320,7 +326,8 @@ std::optional<std::string> SceneChecker::checkListener(const Json& l) const {
   if (!l.contains("target") || !l["target"].is_string()) return "a \"target\" object path";
   int index = -1;
   if (auto e = resolve(l["target"].get<std::string>(), &index)) return "target: " + *e;
-  if (!l.contains("kind") || !l["kind"].is_string()) return "a \"kind\" (component kind or GameObject)";
+  if (!l.contains("kind") || !l["kind"].is_string())
+    return "a \"kind\" (component kind or GameObject)";
   const std::string kindName = l["kind"].get<std::string>();
   const bool hasCall = l.contains("call"), hasSet = l.contains("set");
   if (hasCall == hasSet) return "exactly one of \"call\" and \"set\"";
@@ -335,7 +342,8 @@ std::optional<std::string> SceneChecker::checkListener(const Json& l) const {
   bool onTarget = false;
   for (const auto& c : plan_->objects[static_cast<std::size_t>(index)].components)
     if (c.kind->isA(kind->type)) onTarget = true;
-  if (!onTarget) return "a " + kindName + " component on \"" + l["target"].get<std::string>() + "\"";
+  if (!onTarget)
+    return "a " + kindName + " component on \"" + l["target"].get<std::string>() + "\"";
   if (hasSet) {
     if (!l["set"].is_string()) return "a field name in \"set\"";
     const FieldInfo* f = kind->field(l["set"].get<std::string>());
@@ -357,11 +365,16 @@ std::optional<std::string> SceneChecker::checkListener(const Json& l) const {
 
 bool operationAccepts(const OperationInfo& op, const Json& arg) {
   switch (op.arg) {
-    case ArgKind::None: return arg.is_null();
-    case ArgKind::Bool: return arg.is_boolean();
-    case ArgKind::Int: return arg.is_number_integer();
-    case ArgKind::Float: return arg.is_number();
-    case ArgKind::String: return arg.is_string();
+    case ArgKind::None:
+      return arg.is_null();
+    case ArgKind::Bool:
+      return arg.is_boolean();
+    case ArgKind::Int:
+      return arg.is_number_integer();
+    case ArgKind::Float:
+      return arg.is_number();
+    case ArgKind::String:
+      return arg.is_string();
     case ArgKind::Enum:
       return arg.is_string() && op.enumInfo && op.enumInfo->value(arg.get<std::string>());
   }
@@ -370,17 +383,24 @@ bool operationAccepts(const OperationInfo& op, const Json& arg) {
 
 OperationArg operationArgFrom(const OperationInfo& op, const Json& arg) {
   switch (op.arg) {
-    case ArgKind::None: return std::monostate{};
-    case ArgKind::Bool: return arg.get<bool>();
-    case ArgKind::Int: return arg.get<int>();
-    case ArgKind::Float: return arg.get<float>();
-    case ArgKind::String: return arg.get<std::string>();
-    case ArgKind::Enum: return *op.enumInfo->value(arg.get<std::string>());
+    case ArgKind::None:
+      return std::monostate{};
+    case ArgKind::Bool:
+      return arg.get<bool>();
+    case ArgKind::Int:
+      return arg.get<int>();
+    case ArgKind::Float:
+      return arg.get<float>();
+    case ArgKind::String:
+      return arg.get<std::string>();
+    case ArgKind::Enum:
+      return *op.enumInfo->value(arg.get<std::string>());
   }
   return std::monostate{};
 }
 
-const OperationInfo* pickOperation(const ComponentKind& kind, std::string_view name, const Json& arg) {
+const OperationInfo* pickOperation(const ComponentKind& kind, std::string_view name,
+                                   const Json& arg) {
   // Exact kinds first, so that an int argument picks an int overload over a float one.
   const auto ops = kind.operationsNamed(name);
   for (const OperationInfo* op : ops)

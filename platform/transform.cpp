@@ -23,7 +23,8 @@ Transform* Transform::parent() const {
 
 Transform& Transform::root() {
   Transform* t = this;
-  while (Transform* p = t->parent()) t = p;
+  while (Transform* p = t->parent())
+    t = p;
   return *t;
 }
 
@@ -103,8 +104,12 @@ Vec3 Transform::lossyScale() const {
   return {ps.x * local_scale_.x, ps.y * local_scale_.y, ps.z * local_scale_.z};
 }
 
-Vec3 Transform::eulerAngles() const { return {0.0f, 0.0f, wrapDegrees(rotation())}; }
-Vec3 Transform::localEulerAngles() const { return {0.0f, 0.0f, wrapDegrees(local_rotation_)}; }
+Vec3 Transform::eulerAngles() const {
+  return {0.0f, 0.0f, wrapDegrees(rotation())};
+}
+Vec3 Transform::localEulerAngles() const {
+  return {0.0f, 0.0f, wrapDegrees(local_rotation_)};
+}
 
 Vec3 Transform::transformDirection(Vec3 local) const {
   const Vec2 d = rotateVector(local.xy(), rotation());
@@ -116,5 +121,9 @@ Vec3 Transform::inverseTransformDirection(Vec3 world) const {
   return {d.x, d.y, world.z};
 }
 
-Vec3 Transform::right() const { return transformDirection({1.0f, 0.0f, 0.0f}); }
-Vec3 Transform::up() const { return transformDirection({0.0f, 1.0f, 0.0f}); }
+Vec3 Transform::right() const {
+  return transformDirection({1.0f, 0.0f, 0.0f});
+}
+Vec3 Transform::up() const {
+  return transformDirection({0.0f, 1.0f, 0.0f});
+}

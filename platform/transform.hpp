@@ -32,8 +32,8 @@ class Transform {
   // Turns the object by `degrees` about its own z axis.
   void rotate(float degrees) { setLocalRotation(local_rotation_ + degrees); }
 
-  Vec3 right() const;  // world direction of local +x
-  Vec3 up() const;     // world direction of local +y
+  Vec3 right() const;                                // world direction of local +x
+  Vec3 up() const;                                   // world direction of local +y
   Vec3 transformDirection(Vec3 local) const;         // rotation only
   Vec3 inverseTransformDirection(Vec3 world) const;  // rotation only
   Vec3 transformPoint(Vec3 local) const;

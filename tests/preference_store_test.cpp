@@ -18,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,20 @@ TEST_F(SqliteStore, ValuesAndKeysRoundTripExactlyAcrossReopening) {
   backend = open();
   EXPECT_THAT(log.errors(), IsEmpty());
   checkAll(*backend);
+}
+
+TEST_F(SqliteStore, RelativeNamesThatLookLikeSqliteUrisAreStillFiles) {
+  struct WorkingFolder {
+    explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(previous); }
+    fs::path previous = fs::current_path();
+  } inside(dir_.path());
+  for (const char* name : {":memory:", "file:store.sqlite?mode=memory", "file::memory:"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(openSqlitePreferenceBackend(name)->write("score", std::int32_t{5}));
+    EXPECT_TRUE(sameValue(openSqlitePreferenceBackend(name)->read("score"), std::int32_t{5}));
+    EXPECT_TRUE(fs::is_regular_file(dir_.path() / name));
+  }
 }
 
 TEST_F(SqliteStore, AnEmptyFileIsTakenAsANewStore) {

@@ -230,6 +230,12 @@ std::variant<Statements, OpenFailure> prepareStatements(sqlite3* db) {
   return failureFrom(error);
 }
 
+// This SQLite takes names starting "file:" as URIs (with options such as mode=memory) and
+// ":memory:" as no file at all; a name starting with "/" or "./" is always a plain file.
+fs::path plainFileName(const fs::path& file) {
+  return file.is_absolute() ? file : fs::path(".") / file;
+}
+
 OpenResult tryOpen(const fs::path& file) {
   std::error_code ec;
   fs::file_status status = fs::status(file, ec);
@@ -238,7 +244,8 @@ OpenResult tryOpen(const fs::path& file) {
   if (auto failure = checkHeader(file)) return *failure;
 
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(plainFileName(file).c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   SqliteConnection db(raw);
   if (rc != SQLITE_OK) return OpenFailure{false, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
   if (sqlite3_db_readonly(raw, "main") == 1) return OpenFailure{false, "it is read-only"};

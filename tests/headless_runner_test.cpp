@@ -1,0 +1,147 @@
+// The game binary's headless mode and scene checker, run as a real child process.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "app/input_script.hpp"
+
+namespace {
+
+struct RunResult {
+  int code = -1;
+  std::string out;
+};
+
+// Runs the binary with stderr folded into the output, returning the exit code.
+RunResult run(const std::string& args) {
+  RunResult r;
+  const std::string command = std::string(PARKING_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe))
+    r.out += buffer.data();
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct RunnerTest : ::testing::Test {
+  std::filesystem::path dir;
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("runner-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string file(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  std::string store() { return (dir / "store.sqlite").string(); }
+};
+
+TEST_F(RunnerTest, TracesOneJsonLinePerFrameWithItemsInOrder) {
+  const RunResult r = run("--headless --scene demo --frames 3 --dt 0.5 --store " + store() +
+                          " --trace /world/box,/world/hidden:GameObject.active,/nothing");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::istringstream lines(r.out);
+  std::string line;
+  int frame = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] != '{') continue;
+    ++frame;
+    EXPECT_EQ(line.rfind("{\"frame\":" + std::to_string(frame) + ",\"time\":", 0), 0u) << line;
+    const auto j = nlohmann::json::parse(line);
+    EXPECT_FLOAT_EQ(j["time"].get<float>(), 0.33333334f * static_cast<float>(frame))
+        << "the frame delta is capped at 1/3 s";
+    EXPECT_FLOAT_EQ(j["/world/box"][0].get<float>(), 2.0f);
+    EXPECT_FLOAT_EQ(j["/world/box"][2].get<float>(), 45.0f);
+    EXPECT_EQ(j["/world/hidden:GameObject.active"], false);
+    EXPECT_TRUE(j["/nothing"].is_null());
+  }
+  EXPECT_EQ(frame, 3);
+}
+
+TEST_F(RunnerTest, ScriptedCallsAndQuitTakeEffectAtTheirFrame) {
+  const std::string script = file("script.txt",
+                                  "# hide the world on frame 2, stop on frame 4\n"
+                                  "2 call /world:GameObject.SetActive false\n"
+                                  "\n"
+                                  "4 quit\n");
+  const RunResult r = run("--headless --scene demo --frames 10 --store " + store() + " --input " +
+                          script + " --trace /world:GameObject.active");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(
+      r.out.find("{\"frame\":1,\"time\":0.01666666753590107,\"/world:GameObject.active\":true}"),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"frame\":2,"), std::string::npos);
+  EXPECT_NE(r.out.find("\"/world:GameObject.active\":false"), std::string::npos);
+  EXPECT_EQ(r.out.find("\"frame\":4,"), std::string::npos) << "quit ends the run before frame 4";
+}
+
+TEST_F(RunnerTest, BadArgumentsAndInputsExitTwoWithAClearMessage) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const std::string badScript = file("bad.txt", "1 axis Horizontal\nx press /a\n");
+  const std::string badScene = file("bad.json", R"({"objects": [{"name": "a", "tag": 3}]})");
+  const Case cases[] = {
+      {"--headless --scene nowhere --frames 1", "no scene named \"nowhere\""},
+      {"--headless --scene demo", "--headless needs --frames N"},
+      {"--headless --scene demo --frames -1", "--frames expects"},
+      {"--headless --scene demo --frames 1 --dt zero", "--dt expects"},
+      {"--headless --scene demo --frames 1 --size 12", "--size expects"},
+      {"--headless --scene demo --frames 1 --trace car", "bad trace item \"car\""},
+      {"--headless --scene demo --frames 1 --input " + badScript, "bad.txt:1: \"axis\" takes 2"},
+      {"--headless --scene demo --frames 1 --input " + badScript,
+       "bad.txt:2: expected a frame number"},
+      {"--bogus", "unknown argument \"--bogus\""},
+      {"--check-scene " + badScene, "bad.json: /objects/0/tag: expected a string, got 3"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run(c.args + " --store " + store());
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST_F(RunnerTest, HelpAndCheckingShippedScenesSucceed) {
+  EXPECT_EQ(run("--help").code, 0);
+  const std::filesystem::path scenes = std::filesystem::path(PARKING_ASSET_DIR) / "scenes";
+  std::string files;
+  for (const auto& entry : std::filesystem::directory_iterator(scenes))
+    files += " " + entry.path().string();
+  const RunResult r = run("--check-scene" + files);
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST(InputScript, ParsesVerbsAndSortsByFrameKeepingFileOrder) {
+  const ParsedScript s = parseInputScript("s", R"(
+    5 key left down   # comment
+    2 pointer down 10 20
+    5 call /game:gameBehaviour.triggerTransition "On Ready"
+    2 timescale 0
+  )");
+  ASSERT_TRUE(s.errors.empty()) << s.errors[0];
+  ASSERT_EQ(s.events.size(), 4u);
+  EXPECT_EQ(s.events[0].verb, "pointer");
+  EXPECT_EQ(s.events[1].verb, "timescale");
+  EXPECT_EQ(s.events[2].verb, "key");
+  EXPECT_EQ(s.events[3].args[1], "\"On Ready\"") << "a call keeps its argument whole";
+  const ParsedScript bad =
+      parseInputScript("s", "0 quit\n3 fly\n4 key a sideways\n5 timescale -1\n");
+  EXPECT_EQ(bad.errors.size(), 4u);
+}
+
+}  // namespace
