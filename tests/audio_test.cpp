@@ -30,7 +30,7 @@ void put16(std::string& out, std::uint16_t v) {
   out.push_back(static_cast<char>(v >> 8));
 }
 
-struct WavSpec {
+struct WavLayout {
   std::uint32_t sampleRate = 8000;
   std::uint16_t channels = 1;
   std::uint16_t bits = 16;
@@ -40,7 +40,7 @@ struct WavSpec {
   bool formatFirst = true;
 };
 
-std::string wavBytes(const WavSpec& s) {
+std::string wavBytes(const WavLayout& s) {
   std::string fmt = "fmt ";
   put32(fmt, 16);
   put16(fmt, 1);  // PCM
@@ -274,7 +274,7 @@ TEST_F(AudioWorld, WavLengthsFromTheHeader) {
   list.push_back('\0');  // padding to an even size
   const struct {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     float seconds;
   } cases[] = {
       {"plain", {}, 1.0f},
@@ -284,7 +284,7 @@ TEST_F(AudioWorld, WavLengthsFromTheHeader) {
       {"eightbit", {.bits = 8, .dataBytes = 4000}, 0.5f},
   };
   for (const auto& c : cases) {
-    writeClip(c.name, wavBytes(c.spec));
+    writeClip(c.name, wavBytes(c.layout));
     std::string error;
     EXPECT_NEAR(wavDurationSeconds(assets / "sounds" / (std::string(c.name) + ".wav"), error),
                 c.seconds, 1e-6f)
