@@ -22,22 +22,22 @@ T* enabledOn(const GameObject& o) {
   return nullptr;
 }
 
-bool hitsGraphic(const GameObject& o, Vec2 screenPx) {
+bool hitsGraphic(const GameObject& o, Vec3 world) {
   const RectTransform* rect = o.getComponent<RectTransform>();
   if (!rect) return false;
   for (const Graphic* g : o.getComponents<Graphic>())
-    if (g->enabled() && g->raycastTarget) return rect->containsScreenPoint(screenPx);
+    if (g->enabled() && g->raycastTarget) return rect->containsWorldPoint(world);
   return false;
 }
 
 // Front to back within one tree: later siblings are drawn over earlier ones, children over
 // their parent.
-GameObject* topHit(GameObject& o, Vec2 screenPx) {
+GameObject* topHit(GameObject& o, Vec3 world) {
   if (!o.activeInHierarchy()) return nullptr;
   const auto& children = o.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (GameObject* hit = topHit(**it, screenPx)) return hit;
-  return hitsGraphic(o, screenPx) ? &o : nullptr;
+    if (GameObject* hit = topHit(**it, world)) return hit;
+  return hitsGraphic(o, world) ? &o : nullptr;
 }
 
 bool hasHandler(const GameObject& o) {
@@ -70,7 +70,7 @@ bool live(const GameObject* o) {
 GameObject* PointerSystem::raycast(Vec2 screenPx) const {
   const auto canvases = rootCanvasesBackToFront(engine_);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-    if (GameObject* hit = topHit((*it)->gameObject(), screenPx)) return hit;
+    if (GameObject* hit = topHit((*it)->gameObject(), (*it)->screenToWorld(screenPx))) return hit;
   return nullptr;
 }
 
@@ -81,6 +81,12 @@ GameObject* PointerSystem::handlerAt(Vec2 screenPx) const {
 GameObject* PointerSystem::pressedObject(int pointerId) const {
   auto it = pointers_.find(pointerId);
   return it == pointers_.end() ? nullptr : it->second.target.get();
+}
+
+InputField* PointerSystem::focusedInputField() const {
+  for (InputField* field : engine_.findAll<InputField>())
+    if (field->focused()) return field;
+  return nullptr;
 }
 
 void PointerSystem::dispatch() {

@@ -14,6 +14,7 @@
 class Engine;
 class GameObject;
 class Graphic;
+class InputField;
 class ScrollPanel;
 
 enum class PointerPhase { Down, Drag, Up };
@@ -41,6 +42,8 @@ class PointerSystem {
   // Whether the pointer is held down, and on what.
   bool isDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
   GameObject* pressedObject(int pointerId) const;
+  // The input field that has the keyboard, or null (the front end starts text input for it).
+  InputField* focusedInputField() const;
 
   // -- helpers for scripts and tests ----------------------------------------------------------
   // Queues a down and an up at the same point (pointer id 0 unless given).

@@ -20,6 +20,8 @@ class Image : public Graphic {
   float fillAmount() const { return std::isnan(fill_amount_) ? 0.0f : clamp01(fill_amount_); }
   void setFillAmount(float amount);
 
+  void awake() override { setFillAmount(fill_amount_); }  // a scene value is clamped too
+
  private:
   friend void registerUiComponents(ComponentRegistry& registry);
   float fill_amount_ = 1.0f;

@@ -25,10 +25,13 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 bool RectTransform::containsScreenPoint(Vec2 screenPx) const {
+  const Canvas* canvas = rootCanvas();
+  return containsWorldPoint(canvas ? canvas->screenToWorld(screenPx) : Vec3(screenPx));
+}
+
+bool RectTransform::containsWorldPoint(Vec3 world) const {
   const Vec3 scale = transform().lossyScale();
   if (scale.x == 0.0f || scale.y == 0.0f) return false;  // a collapsed rectangle covers nothing
-  const Canvas* canvas = rootCanvas();
-  const Vec3 world = canvas ? canvas->screenToWorld(screenPx) : Vec3(screenPx);
   const Vec2 local = transform().inverseTransformPoint(world).xy();
   const Vec2 lo = localMin();
   const Vec2 s = size();

@@ -29,6 +29,8 @@ class RectTransform : public Component {
   // Whether a screen point (pixels, origin bottom-left, y up) lies inside the rectangle,
   // through the canvas camera when it has one and the inverse transform (rotation and scale).
   bool containsScreenPoint(Vec2 screenPx) const;
+  // The same for a point in world space.
+  bool containsWorldPoint(Vec3 world) const;
   // Corners in screen pixels: lower-left, upper-left, upper-right, lower-right.
   std::array<Vec2, 4> screenRect() const;
   // World corners, same order.
