@@ -1,0 +1,5 @@
+#include "platform/ui/button.hpp"
+
+void Button::click() {
+  if (interactable && isActiveAndEnabled()) onClick.Invoke();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The root of a UI tree. Its scale factor fits the reference resolution to the screen, matching
+// width, height or a blend of both (in log space). Without a world camera the UI is a screen
+// overlay whose world units are screen pixels (origin bottom-left, y up); with one, the canvas
+// is placed in front of that camera, filling its view.
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+
+class Camera;
+
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1280.0f, 720.0f};
+  float matchWidthOrHeight = 0.5f;  // 0 = match width, 1 = match height
+  int sortingOrder = 0;
+  Ref<Camera> worldCamera;
+  float planeDistance = 100.0f;  // how far in front of the world camera the canvas lies
+
+  // Canvas units to screen pixels for the current screen.
+  float scaleFactor() const;
+  // Size of the root rectangle in canvas units (screen / scale factor) after layout.
+  Vec2 rootSize() const { return root_size_; }
+  bool isRootCanvas() const;
+  // The camera to convert screen points with: worldCamera when alive, else null (overlay).
+  Camera* renderCamera() const;
+
+  // Screen pixels to world and back for this canvas (root canvases).
+  Vec3 screenToWorld(Vec2 screenPx) const;
+  Vec2 worldToScreen(Vec3 world) const;
+
+  void setRootSize(Vec2 size) { root_size_ = size; }
+
+ private:
+  Vec2 root_size_{1280.0f, 720.0f};
+};

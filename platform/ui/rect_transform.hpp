@@ -1,0 +1,44 @@
+#pragma once
+// A UI rectangle. The object's local position is the anchored position: the offset of the
+// pivot from the anchor reference point. The canvas layout sets the transform's layout offset
+// (the anchor point's offset from the parent's pivot) and the rectangle's size each frame.
+#include <array>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+class Canvas;
+
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 sizeDelta{100.0f, 100.0f};
+
+  Vec2 anchoredPosition() const;
+  void setAnchoredPosition(Vec2 p);
+
+  // Size in canvas units as of the last layout (sizeDelta until the first one).
+  Vec2 size() const { return laid_out_ ? size_ : sizeDelta; }
+  // The rectangle in the object's local space: lower-left corner and size.
+  Vec2 localMin() const;
+
+  // The root canvas this rectangle belongs to, or null.
+  Canvas* rootCanvas() const;
+  // Whether a screen point (pixels, origin bottom-left, y up) lies inside the rectangle,
+  // through the canvas camera when it has one and the inverse transform (rotation and scale).
+  bool containsScreenPoint(Vec2 screenPx) const;
+  // Corners in screen pixels: lower-left, upper-left, upper-right, lower-right.
+  std::array<Vec2, 4> screenRect() const;
+  // World corners, same order.
+  std::array<Vec3, 4> worldCorners() const;
+  Vec2 screenCentre() const;
+
+  // Layout only.
+  void setLaidOutSize(Vec2 size);
+
+ private:
+  Vec2 size_;
+  bool laid_out_ = false;
+};
