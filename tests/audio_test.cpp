@@ -274,7 +274,7 @@ TEST_F(AudioWorld, WavLengthsFromTheHeader) {
   list.push_back('\0');  // padding to an even size
   const struct {
     const char* name;
-    WavSpec spec;
+    WavSpec format;
     float seconds;
   } cases[] = {
       {"plain", {}, 1.0f},
@@ -284,7 +284,7 @@ TEST_F(AudioWorld, WavLengthsFromTheHeader) {
       {"eightbit", {.bits = 8, .dataBytes = 4000}, 0.5f},
   };
   for (const auto& c : cases) {
-    writeClip(c.name, wavBytes(c.spec));
+    writeClip(c.name, wavBytes(c.format));
     std::string error;
     EXPECT_NEAR(wavDurationSeconds(assets / "sounds" / (std::string(c.name) + ".wav"), error),
                 c.seconds, 1e-6f)
