@@ -113,8 +113,7 @@ class ScriptPlayer {
   void pressVerb(const ScriptEvent& e) {
     GameObject* o = objectAt(engine_, e.args[0]);
     if (!o) return warn(e, "no object at " + e.args[0]);
-    const Vec3 p = o->transform().position();
-    const Vec2 at{p.x, p.y};
+    const Vec2 at = PointerSystem::centreOf(*o);
     // Each held path gets its own pointer, so several controls can be held at once.
     int& id = held_[e.args[0]];
     if (id == 0) id = next_pointer_++;

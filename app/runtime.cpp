@@ -3,6 +3,7 @@
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game_registration.hpp"
+#include "platform/ads/ad_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/registry.hpp"
 
@@ -20,4 +21,6 @@ void installRuntime(Engine& engine, const RuntimeOptions& options) {
   if (!options.memoryStore)
     engine.prefs().setBackend(
         openSqlitePreferenceBackend(options.storeFile.value_or(defaultPreferenceStorePath())));
+  // --no-ads holds for this run only; the stored setting turns ads off for good.
+  if (options.adsDisabled) AdSettings::of(engine).setDisabled(true);
 }
