@@ -1,3 +1,7 @@
 #include "platform/registry.hpp"
 
-void registerPlatformComponents(ComponentRegistry&) {}
+#include "platform/physics_components.hpp"
+
+void registerPlatformComponents(ComponentRegistry& registry) {
+  registerPhysicsComponents(registry);
+}
