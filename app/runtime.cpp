@@ -1,5 +1,6 @@
 #include "app/runtime.hpp"
 
+#include "backends/box2d/box2d_physics.hpp"
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game_registration.hpp"
@@ -17,7 +18,10 @@ const ComponentRegistry& gameRegistry() {
   return registry;
 }
 
+void installPhysics(Engine& engine) { installBox2DPhysics(engine); }
+
 void installRuntime(Engine& engine, const RuntimeOptions& options) {
+  installPhysics(engine);
   if (!options.memoryStore)
     engine.prefs().setBackend(
         openSqlitePreferenceBackend(options.storeFile.value_or(defaultPreferenceStorePath())));

@@ -17,5 +17,8 @@ struct RuntimeOptions {
   bool adsDisabled = false;
 };
 
+// Steps 2D physics on Box2D within the engine's fixed steps (part of installRuntime).
+void installPhysics(Engine& engine);
+
 // Installs the backends on a fresh engine.
 void installRuntime(Engine& engine, const RuntimeOptions& options);

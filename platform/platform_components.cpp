@@ -1,6 +1,7 @@
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
 #include "platform/line_renderer.hpp"
+#include "platform/physics_components.hpp"
 #include "platform/registry.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui/ui_components.hpp"
@@ -43,4 +44,5 @@ void registerPlatformComponents(ComponentRegistry& registry) {
       .operation("stop", &AudioSource::stop);
 
   registerUiComponents(registry);
+  registerPhysicsComponents(registry);
 }

@@ -1,0 +1,148 @@
+#pragma once
+// PhysicsWorld2D on Box2D 2.4.
+//
+// Each enabled Rigidbody2D gets a Box2D body; each collider becomes fixtures (one per convex
+// piece) on the body it belongs to. Colliders without a body go on shared static bodies, a few
+// hundred fixtures each: Box2D walks every body several times per step, so one body per wall
+// would cost far more, and one body for thousands of fixtures would make removing them slow (a
+// body keeps its fixtures in a singly linked list).
+//
+// Box2D makes no contacts between a kinematic body and static or kinematic ones. A kinematic body
+// with fullKinematicContacts has its overlaps with those found after each step by querying the
+// broad phase. A kinematic body whose transform a component writes is driven there by velocity
+// during the step, so that it pushes dynamic bodies instead of jumping into them.
+#include "backends/box2d/box2d_include.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/box2d/contact_book.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/rigidbody2d.hpp"
+
+class Engine;
+
+class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
+ public:
+  explicit Box2DWorld(Engine& engine);
+  ~Box2DWorld() override;
+  Box2DWorld(const Box2DWorld&) = delete;
+  Box2DWorld& operator=(const Box2DWorld&) = delete;
+
+  // Takes in the bodies and colliders that were enabled before the world existed.
+  void adoptExisting();
+
+  void bodyEnabled(Rigidbody2D& body) override;
+  void bodyDisabled(Rigidbody2D& body) override;
+  void colliderEnabled(Collider2D& collider) override;
+  void colliderDisabled(Collider2D& collider) override;
+  void colliderChanged(Collider2D& collider) override;
+  Vec2 gravity() const override;
+  void setGravity(Vec2 gravity) override;
+  long stepCount() const override { return steps_; }
+
+  void fixedStep(float stepSeconds) override;
+  void afterFixedStep() override;
+  void objectDestroyed(GameObject& object) override;
+
+  // For tests and benchmarks.
+  int boxBodyCount() const { return world_.GetBodyCount(); }
+  std::size_t touchingPairs() const { return book_.touchingPairs(); }
+
+ private:
+  struct ColliderRec;
+
+  struct BodyRec {
+    Rigidbody2D* rb = nullptr;  // null for a shared static body
+    b2Body* body = nullptr;
+    std::vector<ColliderRec*> colliders;
+    int fixtureCount = 0;
+    std::uint64_t stamp = 0;  // of the object's transform chain, after the last sync
+    b2Transform synced;       // the body's pose after the last sync
+    float syncedAngle = 0.0f;
+    RigidbodyType2D type = RigidbodyType2D::Dynamic;
+    bool fixedRotation = false;
+    float mass = 0.0f;
+    bool massDirty = true;
+    bool driven = false;  // kinematic, moving to `target` during this step
+    b2Vec2 targetPosition;
+    float targetAngle = 0.0f;
+    b2Vec2 heldVelocity;  // the velocity to restore after a driven step
+    float heldAngular = 0.0f;
+    bool warned = false;
+    // Overlaps found by the kinematic query, sorted by key.
+    struct Overlap {
+      std::uint64_t key[4];
+      b2Fixture* own;
+      b2Fixture* other;
+    };
+    std::vector<Overlap> overlaps;
+  };
+
+  // Stored in each fixture's user data.
+  struct FixtureTag {
+    ColliderRec* rec;
+    std::uint64_t piece;
+  };
+
+  struct ColliderRec {
+    std::uint64_t id = 0;
+    Collider2D* collider = nullptr;
+    BodyRec* owner = nullptr;  // null while waiting to be attached
+    std::vector<b2Fixture*> fixtures;
+    std::vector<FixtureTag> tags;
+    std::uint64_t stamp = 0;         // of the transforms between the collider and its body
+    std::ptrdiff_t staticSlot = -1;  // index in static_, for colliders on a shared body
+    bool pending = false;
+    bool removed = false;
+    bool warned = false;
+  };
+
+  // b2ContactListener: called inside Box2D; only queues.
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  ContactSide sideOf(const ColliderRec& rec) const;
+  void pieceTouch(b2Fixture* a, b2Fixture* b, bool began);
+
+  void attachPending();
+  void createBody(BodyRec& rec);
+  BodyRec* ownerFor(const Collider2D& collider);
+  BodyRec& sharedStaticBody();
+  void rebuild(ColliderRec& rec, BodyRec* owner);
+  void createFixtures(ColliderRec& rec);
+  void destroyFixtures(ColliderRec& rec);
+  void markPending(ColliderRec& rec);
+  void removeFromStatic(ColliderRec& rec);
+  std::uint64_t colliderStamp(const ColliderRec& rec) const;
+
+  void syncColliders();
+  void syncBody(BodyRec& rec, float h);
+  void applyMass(BodyRec& rec);
+  void writeBack();
+
+  // The kinematic query (kinematic_contacts.cpp).
+  void findKinematicContacts();
+  void dropOverlaps(const b2Fixture* fixture);
+  void dropOverlaps(BodyRec& rec);
+  bool wantsKinematicQuery(const BodyRec& rec) const;
+
+  Engine& engine_;
+  b2World world_{b2Vec2(0.0f, 0.0f)};
+  ContactBook book_;
+  std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyRec>> bodies_;
+  std::unordered_map<const Collider2D*, std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<BodyRec*> body_order_;  // creation order, for deterministic steps
+  std::vector<std::unique_ptr<BodyRec>> shared_;
+  std::vector<ColliderRec*> static_;  // colliders on the shared bodies
+  std::vector<BodyRec*> pending_bodies_;
+  std::vector<ColliderRec*> pending_colliders_;
+  std::vector<std::unique_ptr<ColliderRec>> removed_;  // still listed in pending_colliders_
+  std::vector<BodyRec::Overlap> found_;                // scratch of findKinematicContacts
+  std::vector<ColliderRec*> moved_;                    // scratch of syncColliders
+  std::vector<std::pair<int, BodyRec*>> depth_order_;  // scratch of writeBack
+  std::uint64_t next_id_ = 1;
+  long steps_ = 0;
+};
