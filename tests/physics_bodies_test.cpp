@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "backends/box2d/box2d_world.hpp"
 #include "platform/log.hpp"
 #include "tests/physics_scene.hpp"
 
@@ -330,6 +331,34 @@ TEST(SubtreeTransformVersion, WritesAndReparentingBumpTheAncestorsOnly) {
   after = versions();
   EXPECT_GT(after[0], before[0]);
   EXPECT_GT(after[2], before[2]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SharedStaticBodies, CollidersWithoutABodyShareAFewBox2DBodies) {
+  PhysicsScene scene;
+  auto& world = dynamic_cast<Box2DWorld&>(*scene.world);
+  GameObject& walls = scene.object("walls", {});
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 600; ++i) {
+    made.push_back(
+        &scene.object("wall", {static_cast<float>(i % 30), static_cast<float>(i / 30)}, &walls));
+    scene.addBox(*made.back(), {0.5f, 0.5f});
+  }
+  GameObject& ball = scene.object("ball", {100.0f, 0.0f});
+  scene.addBody(ball, RigidbodyType2D::Dynamic);
+  ball.addComponent<CircleCollider2D>();
+  scene.frames(1);
+  EXPECT_EQ(world.boxBodyCount(), 3 + 1);  // 256 colliders per shared body, and the ball
+  // Walls taken away and put back reuse the room they left.
+  for (int i = 0; i < 300; ++i)
+    made[static_cast<std::size_t>(i)]->setActive(false);
+  for (int i = 0; i < 300; ++i)
+    made[static_cast<std::size_t>(i)]->setActive(true);
+  scene.frames(1);
+  EXPECT_EQ(world.boxBodyCount(), 3 + 1);
 }
 
 }  // namespace

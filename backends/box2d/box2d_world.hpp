@@ -48,9 +48,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void afterFixedStep() override;
   void objectDestroyed(GameObject& object) override;
 
-  // For tests and benchmarks.
+  // Box2D bodies in the world, the shared static ones included (for tests).
   int boxBodyCount() const { return world_.GetBodyCount(); }
-  std::size_t touchingPairs() const { return book_.touchingPairs(); }
 
  private:
   struct ColliderRec;
