@@ -1,0 +1,72 @@
+#include "vehicle/vehicle_registration.hpp"
+
+#include "platform/audio_source.hpp"
+#include "platform/registry.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "vehicle/basic_gear_behaviour.hpp"
+#include "vehicle/pedal_behaviour.hpp"
+#include "vehicle/steering_wheel.hpp"
+#include "vehicle/throttle_behaviour.hpp"
+
+// Friend of every kind here, so that private state can be registered for traces.
+struct VehicleRegistration {
+  static void controls(ComponentRegistry& registry);
+};
+
+void VehicleRegistration::controls(ComponentRegistry& registry) {
+  using W = steeringWheel;
+  registry.kind<W>("steeringWheel")
+      .field("UI_Element", &W::UI_Element)
+      .field("maximumSteeringAngle", &W::maximumSteeringAngle)
+      .field("wheelReleasedSpeed", &W::wheelReleasedSpeed)
+      .field("timeToReachLimit", &W::timeToReachLimit)
+      .state("_wheelAngle", &W::_wheelAngle)
+      .state("_wheelPrevAngle", &W::_wheelPrevAngle)
+      .state("_wheelBeingHeld", &W::_wheelBeingHeld)
+      .state("_rectT", &W::_rectT)
+      .state("_parent", &W::_parent)
+      .property("clampedValue", [](const W& w) { return w.GetClampedValue(); });
+
+  using P = pedalBehaviour;
+  registry.kind<P>("pedalBehaviour")
+      .field("load", &P::load)
+      .field("maxRotation", &P::maxRotation)
+      .state("_timeToReachMax", &P::_timeToReachMax)
+      .state("_isPressed", &P::_isPressed)
+      .field("rTransform", &P::rTransform)
+      .state("_pedalRotation", &P::_pedalRotation)
+      .property("input", [](const P& p) { return p.input(); })
+      .operation("OnClickDown", &P::OnClickDown)
+      .operation("OnClickUp", &P::OnClickUp);
+
+  using T = throttleBehaviour;
+  registry.kind<T>("throttleBehaviour")
+      .field("negative", &T::negative)
+      .state("_speed", &T::_speed)
+      .property("speed", [](const T& t) { return t.speed(); })
+      .operation("setSpeed", &T::setSpeed)
+      .operation("OnClickDown", &T::OnClickDown)
+      .operation("OnClickUp", &T::OnClickUp);
+
+  using G = basicGearBehaviour;
+  registry.kind<G>("basicGearBehaviour")
+      .field("lowPitchRange", &G::lowPitchRange)
+      .field("highPitchRange", &G::highPitchRange)
+      .field("sfxAdded", &G::sfxAdded)
+      .field("onDrive", &G::onDrive)
+      .field("onRear", &G::onRear)
+      .field("initialValue", &G::initialValue)
+      .field("iconOn", &G::iconOn)
+      .field("iconOff", &G::iconOff)
+      .field("image", &G::image)
+      .field("buttonFlag", &G::buttonFlag)
+      .property("gearFlag", [](const G& g) { return g.gearFlag(); })
+      .operation("action", &G::action);
+}
+
+void register_vehicle(ComponentRegistry& registry) {
+  VehicleRegistration::controls(registry);
+}
