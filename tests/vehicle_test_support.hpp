@@ -1,7 +1,9 @@
 #pragma once
 // A headless game engine for the car's components, and a way to add a component with its fields
 // set before it is enabled, as the scene loader does.
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "app/runtime.hpp"
 #include "platform/engine.hpp"
@@ -23,6 +25,16 @@ struct VehicleWorld {
     setup(c);
     object.setActive(wasActive);
     return c;
+  }
+
+  // A field or private state as traces read it, by its registered name.
+  static nlohmann::json read(const Component& c, const std::string& name) {
+    const FieldInfo* f = c.kind() ? c.kind()->field(name) : nullptr;
+    return f ? f->read(c) : nlohmann::json();
+  }
+  static float number(const Component& c, const std::string& name) {
+    const auto j = read(c, name);
+    return j.is_number() ? j.get<float>() : std::nanf("");
   }
 
   void frames(int count, float delta) {

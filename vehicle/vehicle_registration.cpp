@@ -1,12 +1,15 @@
 #include "vehicle/vehicle_registration.hpp"
 
 #include "platform/audio_source.hpp"
+#include "platform/line_renderer.hpp"
 #include "platform/registry.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/basic_gear_behaviour.hpp"
+#include "vehicle/least_squares.hpp"
 #include "vehicle/pedal_behaviour.hpp"
 #include "vehicle/steering_wheel.hpp"
 #include "vehicle/throttle_behaviour.hpp"
@@ -14,6 +17,7 @@
 // Friend of every kind here, so that private state can be registered for traces.
 struct VehicleRegistration {
   static void controls(ComponentRegistry& registry);
+  static void steering(ComponentRegistry& registry);
 };
 
 void VehicleRegistration::controls(ComponentRegistry& registry) {
@@ -67,6 +71,52 @@ void VehicleRegistration::controls(ComponentRegistry& registry) {
       .operation("action", &G::action);
 }
 
+void VehicleRegistration::steering(ComponentRegistry& registry) {
+  registry.enumeration<ackermannPivot>("ackermannPivot", {{"center", ackermannPivot::center},
+                                                          {"rearAxis", ackermannPivot::rearAxis}});
+  using A = AckermannSteeringGeometry;
+  registry.kind<A>("AckermannSteeringGeometry")
+      .field("wheelTrack", &A::wheelTrack)
+      .field("wheelBase", &A::wheelBase)
+      .field("ackermannRadius", &A::ackermannRadius)
+      .state("_turningRadius", &A::_turningRadius)
+      .state("_ackermannAngleInternal", &A::_ackermannAngleInternal)
+      .state("_ackermannAngleExternal", &A::_ackermannAngleExternal)
+      .state("_ackermannAngleExternalCurrent", &A::_ackermannAngleExternalCurrent)
+      .state("_ackermannAngleInternalCurrent", &A::_ackermannAngleInternalCurrent)
+      .state("_zRotation", &A::_zRotation)
+      .field("pivotPositon", &A::pivotPositon)
+      .field("leftWheel", &A::leftWheel)
+      .field("rightWheel", &A::rightWheel)
+      .state("_steeringWheelInput", &A::_steeringWheelInput)
+      .state("_vehicleMaxSpeed", &A::_vehicleMaxSpeed)
+      .state("_vehicleSpeed", &A::_vehicleSpeed)
+      .state("_load", &A::_load)
+      .state("_direction", &A::_direction)
+      .state("_Kgradient", &A::_Kgradient)
+      .state("_timeToReachMaxSteeringAngle", &A::_timeToReachMaxSteeringAngle)
+      .field("drawGizmosFlag", &A::drawGizmosFlag)
+      .state("_line", &A::_line)
+      .state("_lineRadius", &A::_lineRadius)
+      .field("blinkersOnLeft", &A::blinkersOnLeft)
+      .field("blinkersOnRight", &A::blinkersOnRight)
+      .field("blinkerSoundEffect", &A::blinkerSoundEffect)
+      .field("blinkersPeriod", &A::blinkersPeriod)
+      .state("_blinkersFlag", &A::_blinkersFlag)
+      .state("_blinkersCrono", &A::_blinkersCrono)
+      .field("data", &A::data)
+      .state("_slopeValue", &A::_slopeValue)
+      .state("_interceptValue", &A::_interceptValue)
+      .property("turningRadius", [](const A& a) { return a.turningRadius(); })
+      .property("currentRotation", [](const A& a) { return a.currentRotation(); })
+      .property("userInput", [](const A& a) { return a.userInput(); })
+      .operation("showGizmos", &A::showGizmos)
+      .operation("setBlinkersOnLeftActive", &A::setBlinkersOnLeftActive)
+      .operation("setBlinkersOnRightActive", &A::setBlinkersOnRightActive)
+      .validateWith([](const Json& c) { return checkFittableCurve(c, "data"); });
+}
+
 void register_vehicle(ComponentRegistry& registry) {
   VehicleRegistration::controls(registry);
+  VehicleRegistration::steering(registry);
 }
