@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/basic_gear_behaviour.hpp"
+#include "vehicle/engine_behaviour.hpp"
 #include "vehicle/least_squares.hpp"
 #include "vehicle/pedal_behaviour.hpp"
 #include "vehicle/steering_wheel.hpp"
@@ -18,6 +19,7 @@
 struct VehicleRegistration {
   static void controls(ComponentRegistry& registry);
   static void steering(ComponentRegistry& registry);
+  static void drivetrain(ComponentRegistry& registry);
 };
 
 void VehicleRegistration::controls(ComponentRegistry& registry) {
@@ -116,7 +118,43 @@ void VehicleRegistration::steering(ComponentRegistry& registry) {
       .validateWith([](const Json& c) { return checkFittableCurve(c, "data"); });
 }
 
+void VehicleRegistration::drivetrain(ComponentRegistry& registry) {
+  using E = engineBehaviour;
+  registry.kind<E>("engineBehaviour")
+      .field("differentialRatio", &E::differentialRatio)
+      .field("transmissionEfficiency", &E::transmissionEfficiency)
+      .field("wheelRadius", &E::wheelRadius)
+      .field("gearRatios", &E::gearRatios)
+      .field("engineInitialPitchSFX", &E::engineInitialPitchSFX)
+      .state("_throttleIndicator", &E::_throttleIndicator)
+      .state("_engineTorque", &E::_engineTorque)
+      .state("_gearRatio", &E::_gearRatio)
+      .state("_engineSFX", &E::_engineSFX)
+      .state("_redLineFactor", &E::_redLineFactor)
+      .state("_redLineAccumulator", &E::_redLineAccumulator)
+      .field("data", &E::data)
+      .state("_slopeValue", &E::_slopeValue)
+      .state("_interceptValue", &E::_interceptValue)
+      .state("_throttle", &E::_throttle)
+      .field("throttlePedal", &E::throttlePedal)
+      .state("_engineNewtonsMeter", &E::_engineNewtonsMeter)
+      .state("_forceDrive", &E::_forceDrive)
+      .state("_maxSpeed", &E::_maxSpeed)
+      .property("forceDrive", [](const E& e) { return e.forceDrive(); })
+      .property("maxSpeed", [](const E& e) { return e.maxSpeed(); })
+      .property("maxTopSpeed", [](const E& e) { return e.maxTopSpeed(); })
+      .property("maxSpeedInMs", [](const E& e) { return e.maxSpeedInMs(); })
+      .property("maxTopSpeedInMs", [](const E& e) { return e.maxTopSpeedInMs(); })
+      .property("currentGearRatio", [](const E& e) { return e.currentGearRatio(); })
+      .operation("setGearRatio", &E::setGearRatio)
+      .validateWith([](const Json& c) {
+        if (auto e = checkFittableCurve(c, "data")) return e;
+        return checkListLength(c, "gearRatios", 2);
+      });
+}
+
 void register_vehicle(ComponentRegistry& registry) {
   VehicleRegistration::controls(registry);
   VehicleRegistration::steering(registry);
+  VehicleRegistration::drivetrain(registry);
 }
