@@ -10,6 +10,7 @@
 #include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/basic_gear_behaviour.hpp"
 #include "vehicle/engine_behaviour.hpp"
+#include "vehicle/forces_behaviour.hpp"
 #include "vehicle/least_squares.hpp"
 #include "vehicle/pedal_behaviour.hpp"
 #include "vehicle/steering_wheel.hpp"
@@ -20,6 +21,7 @@ struct VehicleRegistration {
   static void controls(ComponentRegistry& registry);
   static void steering(ComponentRegistry& registry);
   static void drivetrain(ComponentRegistry& registry);
+  static void forces(ComponentRegistry& registry);
 };
 
 void VehicleRegistration::controls(ComponentRegistry& registry) {
@@ -153,8 +155,42 @@ void VehicleRegistration::drivetrain(ComponentRegistry& registry) {
       });
 }
 
+void VehicleRegistration::forces(ComponentRegistry& registry) {
+  using F = forcesBehaviour;
+  registry.kind<F>("forcesBehaviour")
+      .field("vehicleMass", &F::vehicleMass)
+      .field("vehicleLength", &F::vehicleLength)
+      .field("vehicleGravityCenter", &F::vehicleGravityCenter)
+      .field("brakingForce", &F::brakingForce)
+      .state("_g", &F::_g)
+      .field("weightTransferCarAngle", &F::weightTransferCarAngle)
+      .field("frictionCoef", &F::frictionCoef)
+      .field("dragConstant", &F::dragConstant)
+      .state("_speed", &F::_speed)
+      .state("_totalForce", &F::_totalForce)
+      .state("_acceleration", &F::_acceleration)
+      .state("_input", &F::_input)
+      .state("_brakeForce", &F::_brakeForce)
+      .state("_brakeIndicator", &F::_brakeIndicator)
+      .state("_brakePedal", &F::_brakePedal)
+      .state("_aGeometry", &F::_aGeometry)
+      .state("_eBehaviour", &F::_eBehaviour)
+      .field("brakes", &F::brakes)
+      .property("speed", [](const F& f) { return f.speed(); })
+      .property("dragForce", [](const F& f) { return f.dragForce(); })
+      .property("rollingResistanceForce", [](const F& f) { return f.rollingResistanceForce(); })
+      .property("rollingResistanceConstant",
+                [](const F& f) { return f.rollingResistanceConstant(); })
+      .property("lateralForce", [](const F& f) { return f.lateralForce(); })
+      .property("maxFrictionForce", [](const F& f) { return f.maxFrictionForce(); })
+      .property("weightTransfer",
+                [](const F& f) { return FieldCodec<Vec2>::toJson(f.weightTransfer()); })
+      .operation("setForcesToZero", &F::setForcesToZero);
+}
+
 void register_vehicle(ComponentRegistry& registry) {
   VehicleRegistration::controls(registry);
   VehicleRegistration::steering(registry);
   VehicleRegistration::drivetrain(registry);
+  VehicleRegistration::forces(registry);
 }
