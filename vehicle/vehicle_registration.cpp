@@ -12,6 +12,7 @@
 #include "vehicle/engine_behaviour.hpp"
 #include "vehicle/forces_behaviour.hpp"
 #include "vehicle/least_squares.hpp"
+#include "vehicle/movement_behaviour.hpp"
 #include "vehicle/pedal_behaviour.hpp"
 #include "vehicle/steering_wheel.hpp"
 #include "vehicle/throttle_behaviour.hpp"
@@ -22,6 +23,7 @@ struct VehicleRegistration {
   static void steering(ComponentRegistry& registry);
   static void drivetrain(ComponentRegistry& registry);
   static void forces(ComponentRegistry& registry);
+  static void movement(ComponentRegistry& registry);
 };
 
 void VehicleRegistration::controls(ComponentRegistry& registry) {
@@ -188,9 +190,26 @@ void VehicleRegistration::forces(ComponentRegistry& registry) {
       .operation("setForcesToZero", &F::setForcesToZero);
 }
 
+void VehicleRegistration::movement(ComponentRegistry& registry) {
+  using M = movementBehaviour;
+  registry.kind<M>("movementBehaviour")
+      .field("initialRotation", &M::initialRotation)
+      .state("_alpha", &M::_alpha)
+      .state("_currentTurningRadius", &M::_currentTurningRadius)
+      .state("_speed", &M::_speed)
+      .state("_direction", &M::_direction)
+      .state("_w", &M::_w)
+      .field("accidentEvent", &M::accidentEvent)
+      .field("youLoseEvent", &M::youLoseEvent)
+      .state("_aGeometry", &M::_aGeometry)
+      .state("_fBehaviour", &M::_fBehaviour)
+      .operation("movementModel", &M::movementModel);
+}
+
 void register_vehicle(ComponentRegistry& registry) {
   VehicleRegistration::controls(registry);
   VehicleRegistration::steering(registry);
   VehicleRegistration::drivetrain(registry);
   VehicleRegistration::forces(registry);
+  VehicleRegistration::movement(registry);
 }
