@@ -217,3 +217,31 @@ TEST(DrivingRunner, ScriptedDriveFollowsTheCarModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the on-screen wheel and pedals the car falls back on the input axes.
+TEST(DrivingRunner, KeyboardSceneDrivesOnTheAxes) {
+  ParkingRunner runner("driving-keys");
+  const char* const kSpeed = "/car:forcesBehaviour._speed";
+  const char* const kBrake = "/car:forcesBehaviour._brakeForce";
+  const char* const kLoad = "/car:AckermannSteeringGeometry._load";
+  const auto trace = runner.run("driving_keys",
+                                "1 axis Vertical 1\n"
+                                "40 axis Horizontal 1\n"
+                                "70 axis Horizontal 0\n"
+                                "70 axis Vertical -1\n",
+                                90, {"/car", kSpeed, kBrake, kLoad});
+  ASSERT_EQ(trace.size(), 91u);
+  EXPECT_GT(trace[39][kSpeed].get<float>(), 3.0f);
+  EXPECT_FLOAT_EQ(trace[39]["/car"][2].get<float>(), 0.0f);
+  // The smoothed input rises towards the axis; the car turns clockwise.
+  EXPECT_GT(trace[45][kLoad].get<float>(), 0.0f);
+  EXPECT_LT(trace[45][kLoad].get<float>(), 1.0f);
+  EXPECT_LT(trace[69]["/car"][2].get<float>(), -5.0f);
+  // Down brakes against the motion.
+  EXPECT_FLOAT_EQ(trace[71][kBrake].get<float>(), -6000.0f);
+  EXPECT_LT(trace[90][kSpeed].get<float>(), trace[70][kSpeed].get<float>() - 1.5f);
+}
+
+}  // namespace
