@@ -216,10 +216,6 @@ TEST(DrivingRunner, ScriptedDriveFollowsTheCarModel) {
   EXPECT_LT(std::fabs(last[kSpeed].get<float>()), 0.5f);
 }
 
-}  // namespace
-
-namespace {
-
 // Without the on-screen wheel and pedals the car falls back on the input axes.
 TEST(DrivingRunner, KeyboardSceneDrivesOnTheAxes) {
   ParkingRunner runner("driving-keys");
