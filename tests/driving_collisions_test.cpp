@@ -45,7 +45,7 @@ TEST(DrivingCollisions, ReversingIntoTheWallLosesTheGame) {
   ParkingRunner runner("driving-wall");
   // The gear stick's first click selects reverse; the left wall's face is 3.9 m behind the car.
   const auto trace = runner.run("driving",
-                                "2 press /Canvas/controls/gearStick\n"
+                                "2 press /Canvas/controls/baseicGearStick\n"
                                 "3 hold /Canvas/controls/throttlePedal\n",
                                 200, {kAccident, kLose, kCar, "/car:engineBehaviour._gearRatio"});
   ASSERT_EQ(trace.size(), 201u);
