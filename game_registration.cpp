@@ -4,8 +4,10 @@
 
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
+#include "vehicle/vehicle_registration.hpp"
 
 void registerGameComponents(ComponentRegistry& registry) {
   register_flow(registry);
   register_admob(registry);
+  register_vehicle(registry);
 }
