@@ -4,8 +4,12 @@
 
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
+#include "parking/parking_registration.hpp"
+#include "records/stats_data.hpp"
 
 void registerGameComponents(ComponentRegistry& registry) {
   register_flow(registry);
   register_admob(registry);
+  register_records(registry);
+  register_parking(registry);
 }
