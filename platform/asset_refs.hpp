@@ -4,6 +4,7 @@
 
 // A picture by name, e.g. "car_red" for assets/sprites/car_red.png. Empty means none.
 struct Sprite {
+  static constexpr const char* kDescription = "a sprite name";
   std::string name;
   bool operator==(const Sprite&) const = default;
   bool empty() const { return name.empty(); }
@@ -11,6 +12,7 @@ struct Sprite {
 
 // A sound by name, e.g. "engine_loop" for assets/sounds/engine_loop.wav. Empty means none.
 struct AudioClip {
+  static constexpr const char* kDescription = "a sound name";
   std::string name;
   bool operator==(const AudioClip&) const = default;
   bool empty() const { return name.empty(); }

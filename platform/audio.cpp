@@ -10,7 +10,7 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::setListenerVolume(float v) {
-  listener_volume_ = std::isnan(v) ? 0.0f : clamp01(v);
+  listener_volume_ = std::isnan(v) ? 0.0f : mathf::clamp01(v);
   if (output_) output_->setListenerVolume(listener_volume_);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/audio.hpp"
 #include "platform/log.hpp"
@@ -98,6 +99,7 @@ void Engine::reparented(GameObject& object, GameObject* oldParent) {
 // -- component lifecycle --------------------------------------------------------------------------
 
 void Engine::attachComponent(Component& c) {
+  if (holding_callbacks_) return;  // the object's held activation covers it
   if (c.object_->activeInHierarchy() && !c.object_->destroyed_) {
     if (!c.awoken_) {
       c.awoken_ = true;
@@ -108,6 +110,7 @@ void Engine::attachComponent(Component& c) {
 }
 
 void Engine::componentEnabledChanged(Component& c) {
+  if (holding_callbacks_) return;
   if (!c.object_->activeInHierarchy()) return;
   if (c.enabled_ && !c.awoken_) {
     c.awoken_ = true;
@@ -117,6 +120,10 @@ void Engine::componentEnabledChanged(Component& c) {
 }
 
 void Engine::objectActivationChanged(GameObject& object) {
+  if (holding_callbacks_) {
+    held_activations_.emplace_back(&object);
+    return;
+  }
   const bool active = object.activeInHierarchy();
   // Awake every component first, so that onEnable may use its neighbours.
   if (active) {
@@ -131,6 +138,18 @@ void Engine::objectActivationChanged(GameObject& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     setLive(c, active && c.enabled_);
+  }
+}
+
+void Engine::releaseCallbacks() {
+  holding_callbacks_ = false;
+  std::vector<Ref<GameObject>> held;
+  held.swap(held_activations_);
+  std::unordered_set<GameObject*> seen;
+  for (const Ref<GameObject>& ref : held) {
+    GameObject* o = ref.get();
+    if (!o || o->destroyed_ || !seen.insert(o).second) continue;
+    if (o->activeInHierarchy()) objectActivationChanged(*o);
   }
 }
 

@@ -86,6 +86,10 @@ class Engine {
   void reparented(GameObject& object, GameObject* oldParent);
   // Destroys every root object that is not kept across scene replacement, at once.
   void destroySceneObjects();
+  // While held, activation and new components run no callbacks; release runs them, object by
+  // object in creation order, for whatever is active then. Used to build a scene as one piece.
+  void holdCallbacks() { holding_callbacks_ = true; }
+  void releaseCallbacks();
   // Runs the before-first-frame callbacks that are due.
   void runPendingStarts();
 
@@ -120,6 +124,8 @@ class Engine {
   std::vector<ObjectId> destroy_queue_;
   ObjectId next_id_ = 1;
   bool in_frame_ = false;
+  bool holding_callbacks_ = false;
+  std::vector<Ref<GameObject>> held_activations_;
   bool quit_requested_ = false;
   Engine* previous_current_ = nullptr;
 };

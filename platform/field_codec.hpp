@@ -129,31 +129,23 @@ struct FieldCodec<Color> {
   static nlohmann::json toJson(Color v) { return {v.r, v.g, v.b, v.a}; }
 };
 
-template <>
-struct FieldCodec<Sprite> {
-  static std::string describe() { return "a sprite name"; }
+// Assets are named by strings; null or "" means none.
+template <class Asset>
+struct NamedAssetCodec {
+  static std::string describe() { return Asset::kDescription; }
   static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext&) {
     if (j.is_string() || j.is_null()) return std::nullopt;
     return describe();
   }
-  static void apply(Sprite& v, const nlohmann::json& j, BuildContext&) {
+  static void apply(Asset& v, const nlohmann::json& j, BuildContext&) {
     v.name = j.is_null() ? "" : j.get<std::string>();
   }
-  static nlohmann::json toJson(const Sprite& v) { return v.name; }
+  static nlohmann::json toJson(const Asset& v) { return v.name; }
 };
-
 template <>
-struct FieldCodec<AudioClip> {
-  static std::string describe() { return "a sound name"; }
-  static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext&) {
-    if (j.is_string() || j.is_null()) return std::nullopt;
-    return describe();
-  }
-  static void apply(AudioClip& v, const nlohmann::json& j, BuildContext&) {
-    v.name = j.is_null() ? "" : j.get<std::string>();
-  }
-  static nlohmann::json toJson(const AudioClip& v) { return v.name; }
-};
+struct FieldCodec<Sprite> : NamedAssetCodec<Sprite> {};
+template <>
+struct FieldCodec<AudioClip> : NamedAssetCodec<AudioClip> {};
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {

@@ -47,11 +47,13 @@ void GameObject::setParent(GameObject* parent) {
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
   GameObject* old = parent_;
+  transformChanged();  // the world pose changes under both the old and the new ancestors
   if (old)
     old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this),
                          old->children_.end());
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  transformChanged();
   if (attached_) {
     engine_.reparented(*this, old);
     updateHierarchyActivation(parent_ ? parent_->active_in_hierarchy_ : true);

@@ -74,11 +74,18 @@ class GameObject {
 
   bool destroyed() const { return destroyed_; }
 
+  // Bumped by every write to the transform of this object or of any object below it, and when an
+  // object below it is reparented: whoever scans a subtree for moves can skip it while this stays.
+  unsigned subtreeTransformVersion() const { return subtree_transform_version_; }
+
  private:
   friend class Engine;
   friend class Transform;
   friend class Component;
-  void transformChanged() {}
+  void transformChanged() {
+    for (GameObject* o = this; o; o = o->parent_)
+      ++o->subtree_transform_version_;
+  }
   void updateHierarchyActivation(bool parentActive);
 
   Engine& engine_;
@@ -90,6 +97,7 @@ class GameObject {
   bool persistent_ = false;
   bool destroyed_ = false;
   bool attached_ = false;
+  unsigned subtree_transform_version_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -87,6 +87,10 @@ struct Color {
 inline constexpr float kDeg2Rad = 0.017453292f;
 inline constexpr float kRad2Deg = 57.29578f;
 
+// Named apart from the C library: C++20's <math.h> puts std::lerp, which does not clamp t, in the
+// global namespace, so a global lerp here would clash with it or, worse, be silently replaced.
+namespace mathf {
+
 // +1 for x >= 0, zero and NaN included; -1 otherwise.
 constexpr float sign(float x) {
   return (x < 0.0f) ? -1.0f : 1.0f;
@@ -123,3 +127,5 @@ inline bool approximately(float a, float b) {
       std::fmax(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8.0f);
   return std::fabs(b - a) < tolerance;
 }
+
+}  // namespace mathf

@@ -1,5 +1,6 @@
-// Building a checked scene: objects first (inactive), then components and their fields, then the
-// event wiring, and only then activation, so that awake sees every object and field in place.
+// Building a checked scene: objects first, then components and their fields, then the event
+// wiring. The engine holds every callback back until the whole scene stands, so that awake and
+// onEnable see every object (active ones are found by name) and every field in place.
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
@@ -82,12 +83,13 @@ class SceneBinder final : public BuildContext {
 }  // namespace
 
 void buildScene(const ScenePlan& plan, Engine& engine) {
+  engine.holdCallbacks();
   std::vector<GameObject*> objects;
   objects.reserve(plan.objects.size());
   for (const ObjectPlan& o : plan.objects) {
     GameObject* parent = o.parent >= 0 ? objects[static_cast<std::size_t>(o.parent)] : nullptr;
     GameObject& object = engine.createObject(o.name, parent);
-    if (!parent) object.setActive(false);  // held back until the whole scene is wired
+    object.setActive(o.active);
     object.setTag(o.tag);
     Transform& t = object.transform();
     t.setLocalPosition(o.position);
@@ -110,9 +112,5 @@ void buildScene(const ScenePlan& plan, Engine& engine) {
       if (const FieldInfo* f = cp->kind->field(key)) f->apply(*component, value, binder);
     }
   }
-  // Children take their own flag while their root is held back; roots go last, in file order.
-  for (std::size_t i = 0; i < plan.objects.size(); ++i)
-    if (plan.objects[i].parent >= 0) objects[i]->setActive(plan.objects[i].active);
-  for (std::size_t i = 0; i < plan.objects.size(); ++i)
-    if (plan.objects[i].parent < 0) objects[i]->setActive(plan.objects[i].active);
+  engine.releaseCallbacks();  // awake, then onEnable, object by object in file order
 }

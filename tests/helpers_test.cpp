@@ -21,73 +21,73 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // ---- sign, clamp, lerp ----
 
 TEST(Sign, ZeroAndNaNCountAsPositive) {
-  EXPECT_EQ(sign(0.0f), 1.0f);
-  EXPECT_EQ(sign(-0.0f), 1.0f);
-  EXPECT_EQ(sign(kNaN), 1.0f);
-  EXPECT_EQ(sign(3.5f), 1.0f);
-  EXPECT_EQ(sign(-1e-30f), -1.0f);
-  EXPECT_EQ(sign(-kInf), -1.0f);
+  EXPECT_EQ(mathf::sign(0.0f), 1.0f);
+  EXPECT_EQ(mathf::sign(-0.0f), 1.0f);
+  EXPECT_EQ(mathf::sign(kNaN), 1.0f);
+  EXPECT_EQ(mathf::sign(3.5f), 1.0f);
+  EXPECT_EQ(mathf::sign(-1e-30f), -1.0f);
+  EXPECT_EQ(mathf::sign(-kInf), -1.0f);
 }
 
 TEST(Clamp, InOrderBounds) {
-  EXPECT_EQ(clamp(-1.0f, 0.0f, 2.0f), 0.0f);
-  EXPECT_EQ(clamp(3.0f, 0.0f, 2.0f), 2.0f);
-  EXPECT_EQ(clamp(1.5f, 0.0f, 2.0f), 1.5f);
-  EXPECT_EQ(clamp(-1, 0, 2), 0);
-  EXPECT_EQ(clamp(3, 0, 2), 2);
-  EXPECT_EQ(clamp(1, 0, 2), 1);
+  EXPECT_EQ(mathf::clamp(-1.0f, 0.0f, 2.0f), 0.0f);
+  EXPECT_EQ(mathf::clamp(3.0f, 0.0f, 2.0f), 2.0f);
+  EXPECT_EQ(mathf::clamp(1.5f, 0.0f, 2.0f), 1.5f);
+  EXPECT_EQ(mathf::clamp(-1, 0, 2), 0);
+  EXPECT_EQ(mathf::clamp(3, 0, 2), 2);
+  EXPECT_EQ(mathf::clamp(1, 0, 2), 1);
 }
 
 TEST(Clamp, LowerBoundIsTestedFirstWhenBoundsAreSwapped) {
   // lo = 5, hi = 1: below 5 gives 5, anything else is above 1 and gives 1.
-  EXPECT_EQ(clamp(0.0f, 5.0f, 1.0f), 5.0f);
-  EXPECT_EQ(clamp(3.0f, 5.0f, 1.0f), 5.0f);
-  EXPECT_EQ(clamp(5.0f, 5.0f, 1.0f), 1.0f);
-  EXPECT_EQ(clamp(7.0f, 5.0f, 1.0f), 1.0f);
-  EXPECT_EQ(clamp(0, 5, 1), 5);
-  EXPECT_EQ(clamp(3, 5, 1), 5);
-  EXPECT_EQ(clamp(5, 5, 1), 1);
-  EXPECT_EQ(clamp(7, 5, 1), 1);
+  EXPECT_EQ(mathf::clamp(0.0f, 5.0f, 1.0f), 5.0f);
+  EXPECT_EQ(mathf::clamp(3.0f, 5.0f, 1.0f), 5.0f);
+  EXPECT_EQ(mathf::clamp(5.0f, 5.0f, 1.0f), 1.0f);
+  EXPECT_EQ(mathf::clamp(7.0f, 5.0f, 1.0f), 1.0f);
+  EXPECT_EQ(mathf::clamp(0, 5, 1), 5);
+  EXPECT_EQ(mathf::clamp(3, 5, 1), 5);
+  EXPECT_EQ(mathf::clamp(5, 5, 1), 1);
+  EXPECT_EQ(mathf::clamp(7, 5, 1), 1);
 }
 
 TEST(Clamp, Clamp01) {
-  EXPECT_EQ(clamp01(-0.5f), 0.0f);
-  EXPECT_EQ(clamp01(0.25f), 0.25f);
-  EXPECT_EQ(clamp01(1.5f), 1.0f);
+  EXPECT_EQ(mathf::clamp01(-0.5f), 0.0f);
+  EXPECT_EQ(mathf::clamp01(0.25f), 0.25f);
+  EXPECT_EQ(mathf::clamp01(1.5f), 1.0f);
 }
 
 TEST(Lerp, ClampsT) {
-  EXPECT_EQ(lerp(2.0f, 4.0f, 0.5f), 3.0f);
-  EXPECT_EQ(lerp(2.0f, 4.0f, -1.0f), 2.0f);
-  EXPECT_EQ(lerp(2.0f, 4.0f, 2.0f), 4.0f);
-  EXPECT_EQ(lerp(4.0f, 2.0f, 0.25f), 3.5f);
-  EXPECT_EQ(lerp(Vec3{0, 0, 0}, Vec3{2, 4, 6}, 3.0f), (Vec3{2, 4, 6}));
-  EXPECT_EQ(lerp(Vec2{0, 0}, Vec2{2, 4}, -3.0f), (Vec2{0, 0}));
+  EXPECT_EQ(mathf::lerp(2.0f, 4.0f, 0.5f), 3.0f);
+  EXPECT_EQ(mathf::lerp(2.0f, 4.0f, -1.0f), 2.0f);
+  EXPECT_EQ(mathf::lerp(2.0f, 4.0f, 2.0f), 4.0f);
+  EXPECT_EQ(mathf::lerp(4.0f, 2.0f, 0.25f), 3.5f);
+  EXPECT_EQ(mathf::lerp(Vec3{0, 0, 0}, Vec3{2, 4, 6}, 3.0f), (Vec3{2, 4, 6}));
+  EXPECT_EQ(mathf::lerp(Vec2{0, 0}, Vec2{2, 4}, -3.0f), (Vec2{0, 0}));
 }
 
 // ---- approximately ----
 
 TEST(Approximately, EqualAndNearValues) {
-  EXPECT_TRUE(approximately(1.0f, 1.0f));
-  EXPECT_TRUE(approximately(1.0f, std::nextafter(1.0f, 2.0f)));
-  EXPECT_TRUE(approximately(-2.0f, -2.000001f));
-  EXPECT_FALSE(approximately(1.0f, 1.00001f));
-  EXPECT_FALSE(approximately(1.0f, -1.0f));
-  EXPECT_FALSE(approximately(kNaN, kNaN));
+  EXPECT_TRUE(mathf::approximately(1.0f, 1.0f));
+  EXPECT_TRUE(mathf::approximately(1.0f, std::nextafter(1.0f, 2.0f)));
+  EXPECT_TRUE(mathf::approximately(-2.0f, -2.000001f));
+  EXPECT_FALSE(mathf::approximately(1.0f, 1.00001f));
+  EXPECT_FALSE(mathf::approximately(1.0f, -1.0f));
+  EXPECT_FALSE(mathf::approximately(kNaN, kNaN));
 }
 
 TEST(Approximately, AgainstZeroMeansAlmostExactlyZero) {
-  EXPECT_TRUE(approximately(0.0f, 0.0f));
-  EXPECT_TRUE(approximately(0.0f, -0.0f));
-  EXPECT_TRUE(approximately(0.0f, std::numeric_limits<float>::denorm_min()));
-  EXPECT_FALSE(approximately(0.0f, 1e-30f));
-  EXPECT_FALSE(approximately(1e-7f, 0.0f));
+  EXPECT_TRUE(mathf::approximately(0.0f, 0.0f));
+  EXPECT_TRUE(mathf::approximately(0.0f, -0.0f));
+  EXPECT_TRUE(mathf::approximately(0.0f, std::numeric_limits<float>::denorm_min()));
+  EXPECT_FALSE(mathf::approximately(0.0f, 1e-30f));
+  EXPECT_FALSE(mathf::approximately(1e-7f, 0.0f));
 }
 
 TEST(Approximately, ScalesWithLargeMagnitudes) {
-  EXPECT_TRUE(approximately(1e30f, 1e30f * 1.0000005f));
-  EXPECT_FALSE(approximately(1e30f, 1e30f * 1.00001f));
-  EXPECT_TRUE(approximately(std::numeric_limits<float>::max(),
+  EXPECT_TRUE(mathf::approximately(1e30f, 1e30f * 1.0000005f));
+  EXPECT_FALSE(mathf::approximately(1e30f, 1e30f * 1.00001f));
+  EXPECT_TRUE(mathf::approximately(std::numeric_limits<float>::max(),
                             std::nextafter(std::numeric_limits<float>::max(), 0.0f)));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "backends/box2d/box2d_world.hpp"
 #include "platform/log.hpp"
 #include "tests/physics_scene.hpp"
 
@@ -282,6 +283,82 @@ TEST(PhysicsKinds, ImpossibleValuesAreRejectedWithTheFieldNamed) {
       EXPECT_FALSE(result.has_value());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransformSync, ColliderMovedToAnotherRootBeforeItsOldRootGoesKeepsWorking) {
+  PhysicsScene scene;
+  GameObject& oldRoot = scene.object("oldRoot", {0.0f, 0.0f});
+  GameObject& zone = scene.object("zone", {0.0f, 0.0f}, &oldRoot);
+  scene.addBox(zone, {1.0f, 1.0f}, true);
+  GameObject& newRoot = scene.object("newRoot", {5.0f, 0.0f});
+  GameObject& ball = scene.object("ball", {5.0f, 0.0f});
+  scene.addBody(ball, RigidbodyType2D::Dynamic);
+  ball.addComponent<CircleCollider2D>().radius = 0.25f;
+  scene.record(ball);
+  scene.frames(2);
+  zone.setParent(&newRoot);  // keeps its local position: now at (5, 0)
+  scene.engine->destroy(oldRoot);
+  scene.frames(2);
+  EXPECT_THAT(scene.log, ElementsAre("ball: enter zone"));
+}
+
+}  // namespace
+
+namespace {
+
+// What lets the world skip the static colliders of subtrees where nothing moved.
+TEST(SubtreeTransformVersion, WritesAndReparentingBumpTheAncestorsOnly) {
+  PhysicsScene scene;
+  GameObject& a = scene.object("a", {});
+  GameObject& child = scene.object("child", {}, &a);
+  GameObject& b = scene.object("b", {});
+  auto versions = [&] {
+    return std::vector<unsigned>{a.subtreeTransformVersion(), child.subtreeTransformVersion(),
+                                 b.subtreeTransformVersion()};
+  };
+  auto before = versions();
+  child.transform().setLocalRotation(10.0f);
+  auto after = versions();
+  EXPECT_GT(after[0], before[0]);
+  EXPECT_GT(after[1], before[1]);
+  EXPECT_EQ(after[2], before[2]);
+  before = after;
+  child.setParent(&b);
+  after = versions();
+  EXPECT_GT(after[0], before[0]);
+  EXPECT_GT(after[2], before[2]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SharedStaticBodies, CollidersWithoutABodyShareAFewBox2DBodies) {
+  PhysicsScene scene;
+  auto& world = dynamic_cast<Box2DWorld&>(*scene.world);
+  GameObject& walls = scene.object("walls", {});
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 600; ++i) {
+    made.push_back(
+        &scene.object("wall", {static_cast<float>(i % 30), static_cast<float>(i / 30)}, &walls));
+    scene.addBox(*made.back(), {0.5f, 0.5f});
+  }
+  GameObject& ball = scene.object("ball", {100.0f, 0.0f});
+  scene.addBody(ball, RigidbodyType2D::Dynamic);
+  ball.addComponent<CircleCollider2D>();
+  scene.frames(1);
+  EXPECT_EQ(world.boxBodyCount(), 3 + 1);  // 256 colliders per shared body, and the ball
+  // Walls taken away and put back reuse the room they left.
+  for (int i = 0; i < 300; ++i)
+    made[static_cast<std::size_t>(i)]->setActive(false);
+  for (int i = 0; i < 300; ++i)
+    made[static_cast<std::size_t>(i)]->setActive(true);
+  scene.frames(1);
+  EXPECT_EQ(world.boxBodyCount(), 3 + 1);
 }
 
 }  // namespace

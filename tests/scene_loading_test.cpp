@@ -43,7 +43,9 @@ class Wired : public Component {
   Mood mood = Mood::calm;
   float _secret = 0.0f;
   bool awokeWithTarget = false;
+  bool enabledSawLaterRoot = false;
   void awake() override { awokeWithTarget = static_cast<bool>(target); }
+  void onEnable() override { enabledSawLaterRoot = engine().find("inner") != nullptr; }
 };
 
 ComponentRegistry makeRegistry() {
@@ -109,6 +111,7 @@ TEST_F(SceneTest, BuildsObjectsFieldsReferencesAndWiring) {
   EXPECT_EQ(w->mood, Mood::angry);
   EXPECT_EQ(w->other.get(), engine.find("b"));
   EXPECT_TRUE(w->awokeWithTarget) << "references are set before awake";
+  EXPECT_TRUE(w->enabledSawLaterRoot) << "the whole scene is active before the first onEnable";
   EXPECT_EQ(engine.find("off"), nullptr);
   EXPECT_NE(engine.find("b")->findChild("off"), nullptr);
 

@@ -252,10 +252,7 @@ void Box2DWorld::rebuild(ColliderRec& rec, BodyRec* owner) {
   BodyRec& target = owner ? *owner : sharedStaticBody();
   rec.owner = &target;
   target.colliders.push_back(&rec);
-  if (!owner) {
-    rec.staticSlot = static_cast<std::ptrdiff_t>(static_.size());
-    static_.push_back(&rec);
-  }
+  if (!owner) addToGroup(rec);
   createFixtures(rec);
   rec.stamp = colliderStamp(rec);
 }
@@ -321,16 +318,38 @@ void Box2DWorld::destroyFixtures(ColliderRec& rec) {
   rec.fixtures.clear();
   rec.tags.clear();
   eraseValue(owner.colliders, &rec);
-  if (rec.staticSlot >= 0) removeFromStatic(rec);
+  if (rec.groupSlot >= 0) removeFromGroup(rec);
   rec.owner = nullptr;
 }
 
-void Box2DWorld::removeFromStatic(ColliderRec& rec) {
-  const auto slot = static_cast<std::size_t>(rec.staticSlot);
-  static_[slot] = static_.back();
-  static_[slot]->staticSlot = rec.staticSlot;
-  static_.pop_back();
-  rec.staticSlot = -1;
+void Box2DWorld::addToGroup(ColliderRec& rec) {
+  GameObject& root = rec.collider->gameObject().root();
+  auto [it, added] = group_of_root_.try_emplace(&root, groups_.size());
+  if (added) groups_.push_back({&root, root.subtreeTransformVersion(), {}});
+  StaticGroup& group = groups_[it->second];
+  rec.groupRoot = &root;
+  rec.groupSlot = static_cast<std::ptrdiff_t>(group.colliders.size());
+  group.colliders.push_back(&rec);
+}
+
+void Box2DWorld::removeFromGroup(ColliderRec& rec) {
+  const auto it = group_of_root_.find(rec.groupRoot);
+  const std::size_t index = it->second;
+  auto& list = groups_[index].colliders;
+  const auto slot = static_cast<std::size_t>(rec.groupSlot);
+  list[slot] = list.back();
+  list[slot]->groupSlot = rec.groupSlot;
+  list.pop_back();
+  rec.groupSlot = -1;
+  rec.groupRoot = nullptr;
+  if (!list.empty()) return;
+  // An empty group goes, so that a new object at the same address starts afresh.
+  group_of_root_.erase(it);
+  if (index + 1 != groups_.size()) {
+    groups_[index] = std::move(groups_.back());
+    group_of_root_[groups_[index].root] = index;
+  }
+  groups_.pop_back();
 }
 
 // -- contacts -----------------------------------------------------------------------------------
@@ -381,6 +400,14 @@ void Box2DWorld::afterFixedStep() {
 }
 
 void Box2DWorld::objectDestroyed(GameObject& object) {
+  // A collider moved out from under this root since the last step still sits in its group; it
+  // joins the group of its new root before the group's root is freed.
+  if (auto it = group_of_root_.find(&object); it != group_of_root_.end()) {
+    for (ColliderRec* c : std::vector<ColliderRec*>(groups_[it->second].colliders)) {
+      destroyFixtures(*c);
+      markPending(*c);
+    }
+  }
   // The object's ends are queued by now; deliver them while both sides still exist.
   book_.dispatch(&object);
 }
@@ -390,8 +417,12 @@ void Box2DWorld::syncColliders() {
   for (BodyRec* b : body_order_)
     for (ColliderRec* c : b->colliders)
       if (colliderStamp(*c) != c->stamp) moved_.push_back(c);
-  for (ColliderRec* c : static_)
-    if (colliderStamp(*c) != c->stamp) moved_.push_back(c);
+  for (StaticGroup& g : groups_) {
+    if (g.root->subtreeTransformVersion() == g.seen) continue;
+    g.seen = g.root->subtreeTransformVersion();
+    for (ColliderRec* c : g.colliders)
+      if (colliderStamp(*c) != c->stamp) moved_.push_back(c);
+  }
   for (ColliderRec* c : moved_)
     rebuild(*c, ownerFor(*c->collider));
 }

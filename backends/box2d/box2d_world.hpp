@@ -48,9 +48,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void afterFixedStep() override;
   void objectDestroyed(GameObject& object) override;
 
-  // For tests and benchmarks.
+  // Box2D bodies in the world, the shared static ones included (for tests).
   int boxBodyCount() const { return world_.GetBodyCount(); }
-  std::size_t touchingPairs() const { return book_.touchingPairs(); }
 
  private:
   struct ColliderRec;
@@ -94,8 +93,10 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     BodyRec* owner = nullptr;  // null while waiting to be attached
     std::vector<b2Fixture*> fixtures;
     std::vector<FixtureTag> tags;
-    std::uint64_t stamp = 0;         // of the transforms between the collider and its body
-    std::ptrdiff_t staticSlot = -1;  // index in static_, for colliders on a shared body
+    std::uint64_t stamp = 0;  // of the transforms between the collider and its body
+    // For colliders on a shared body: their group (by root object) and their index in it.
+    const GameObject* groupRoot = nullptr;
+    std::ptrdiff_t groupSlot = -1;
     bool pending = false;
     bool removed = false;
     bool warned = false;
@@ -115,7 +116,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void createFixtures(ColliderRec& rec);
   void destroyFixtures(ColliderRec& rec);
   void markPending(ColliderRec& rec);
-  void removeFromStatic(ColliderRec& rec);
+  void addToGroup(ColliderRec& rec);
+  void removeFromGroup(ColliderRec& rec);
   std::uint64_t colliderStamp(const ColliderRec& rec) const;
 
   void syncColliders();
@@ -136,7 +138,15 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::unordered_map<const Collider2D*, std::unique_ptr<ColliderRec>> colliders_;
   std::vector<BodyRec*> body_order_;  // creation order, for deterministic steps
   std::vector<std::unique_ptr<BodyRec>> shared_;
-  std::vector<ColliderRec*> static_;  // colliders on the shared bodies
+  // Colliders on the shared bodies, grouped by root object: a group is looked at only when a
+  // transform below its root was written since the last look.
+  struct StaticGroup {
+    const GameObject* root;
+    unsigned seen;  // the root's subtree transform version when last looked at
+    std::vector<ColliderRec*> colliders;
+  };
+  std::vector<StaticGroup> groups_;
+  std::unordered_map<const GameObject*, std::size_t> group_of_root_;
   std::vector<BodyRec*> pending_bodies_;
   std::vector<ColliderRec*> pending_colliders_;
   std::vector<std::unique_ptr<ColliderRec>> removed_;  // still listed in pending_colliders_

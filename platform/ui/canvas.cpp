@@ -14,7 +14,7 @@ float Canvas::scaleFactor() const {
   const float logW = std::log(static_cast<float>(s.width) / referenceResolution.x);
   const float logH = std::log(static_cast<float>(s.height) / referenceResolution.y);
   const float match = std::isnan(matchWidthOrHeight) ? 0.0f : matchWidthOrHeight;
-  return std::exp(lerp(logW, logH, match));
+  return std::exp(mathf::lerp(logW, logH, match));
 }
 
 bool Canvas::isRootCanvas() const {

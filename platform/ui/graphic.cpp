@@ -25,6 +25,6 @@ void Graphic::update() {
   const FrameClock& clock = engine().clock();
   fade_elapsed_ += fade_unscaled_ ? clock.unscaledDeltaTime() : clock.deltaTime();
   const float t = fade_elapsed_ / fade_duration_;
-  fade_alpha_ = lerp(fade_from_, fade_to_, t);
+  fade_alpha_ = mathf::lerp(fade_from_, fade_to_, t);
   if (t >= 1.0f) fade_duration_ = 0.0f;
 }
