@@ -20,7 +20,7 @@ void carDoorBehaviour::onClicked() {
     _crono = 0.0f;
     _isOpening = false;
     const float a = angleFromParent();
-    transform().setRotation(transform().eulerAngles().z - a * sign(maxDoorDegrees));
+    transform().setRotation(transform().eulerAngles().z - a * mathf::sign(maxDoorDegrees));
     playSoundEffect(closeSFX);
   } else {
     _isOpening = true;
@@ -31,7 +31,7 @@ void carDoorBehaviour::onClicked() {
 void carDoorBehaviour::openDoor() {
   if (!_isOpening) return;
   const float dt = engine().clock().deltaTime();
-  _crono = clamp(_crono + dt, 0.0f, 1.0f);
+  _crono = mathf::clamp(_crono + dt, 0.0f, 1.0f);
   const float a = angleFromParent();  // before this frame's turn
   // Without a positive opening time the door swings the whole way at once.
   const float step = openingTime > 0.0f ? maxDoorDegrees / openingTime * dt : maxDoorDegrees;

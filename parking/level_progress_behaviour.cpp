@@ -15,7 +15,7 @@ void levelProgressBehaviour::noteCompletedSlot() {
   }
   if (!detector) return;
   if (const parkingSlotBehaviour* slot = detector->parkingSlot())
-    _earnedStars = clamp(static_cast<int>(slot->stars), 0, 3);
+    _earnedStars = mathf::clamp(static_cast<int>(slot->stars), 0, 3);
 }
 
 void levelProgressBehaviour::saveProgress() {
