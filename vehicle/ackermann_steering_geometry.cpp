@@ -1,0 +1,167 @@
+#include "vehicle/ackermann_steering_geometry.hpp"
+
+#include <cmath>
+
+#include "platform/engine.hpp"
+#include "platform/line_renderer.hpp"
+#include "vehicle/least_squares.hpp"
+#include "vehicle/steering_wheel.hpp"
+#include "vehicle/vehicle_math.hpp"
+
+namespace {
+
+constexpr int kCirclePoints = 361;
+
+void setAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (const auto& o : objects)
+    if (o) o->setActive(active);
+}
+
+// atan(lever / r) in degrees: a front wheel's angle on a circle of radius r.
+float wheelAngle(float lever, float r) {
+  return std::atan(lever / r) * kRad2Deg;
+}
+
+}  // namespace
+
+double AckermannSteeringGeometry::Slope(const std::vector<Vec2>& points) {
+  return leastSquaresSlope(points);
+}
+
+double AckermannSteeringGeometry::Intercept(const std::vector<Vec2>& points) {
+  return leastSquaresIntercept(points);
+}
+
+float AckermannSteeringGeometry::lever() const {
+  return pivotPositon == ackermannPivot::rearAxis ? wheelBase : wheelBase * 0.5f;
+}
+
+void AckermannSteeringGeometry::onEnable() {
+  _slopeValue = static_cast<float>(Slope(data));
+  _interceptValue = static_cast<float>(Intercept(data));
+  if (!_steeringWheelInput)
+    if (GameObject* o = engine().find("steeringWheel"))
+      _steeringWheelInput = o->getComponent<steeringWheel>();
+}
+
+void AckermannSteeringGeometry::update() {
+  DrawCircle(_turningRadius, 2.0f);
+  doBlinkers();
+  calculateSteeringWheelFriction();
+  ackermannSteeringAngle();
+  steeringWheelBehaviour();
+}
+
+float AckermannSteeringGeometry::getSteeringWheelInput() const {
+  if (_steeringWheelInput) return _steeringWheelInput->GetClampedValue();
+  return engine().input().getAxis("Horizontal");
+}
+
+void AckermannSteeringGeometry::calculateSteeringWheelFriction() {
+  const float raw = getSteeringWheelInput();
+  float m = _vehicleMaxSpeed;
+  if (m == 0.0f || std::isnan(m)) m = 0.01f;
+  _timeToReachMaxSteeringAngle = std::fabs(_vehicleSpeed) / m * _slopeValue + _interceptValue;
+  if (_steeringWheelInput) {
+    _steeringWheelInput->timeToReachLimit = _timeToReachMaxSteeringAngle;
+    _load = _steeringWheelInput->GetClampedValue();
+  } else {
+    _load =
+        lerp(_load, raw, rampFraction(engine().clock().deltaTime(), _timeToReachMaxSteeringAngle));
+    _direction = sign(raw);
+  }
+}
+
+void AckermannSteeringGeometry::ackermannSteeringAngle() {
+  const float r = ackermannRadius > 0.0f ? ackermannRadius : wheelBase + wheelBase;
+  _ackermannAngleInternal = wheelAngle(lever(), r - wheelTrack * 0.5f);
+  _ackermannAngleExternal = wheelAngle(lever(), r + wheelTrack * 0.5f);
+}
+
+void AckermannSteeringGeometry::steeringWheelBehaviour() {
+  const float b = lever();
+  const float v = _vehicleSpeed;
+  // Above a crawl, the angle at which the lateral acceleration reaches 1 g.
+  _Kgradient = v > 0.01f ? b * kRad2Deg * 9.8f / (v * v) : _ackermannAngleInternal;
+  const float c = clamp(_Kgradient, -_ackermannAngleInternal, _ackermannAngleInternal);
+  _zRotation = c * (-_load);
+  if (std::fabs(_load) > 0.01f)
+    _turningRadius = b / std::tan(_zRotation * kDeg2Rad) + wheelTrack * 0.5f * sign(-_load);
+  else
+    _turningRadius = 0.0f;
+  calculateCurrentWheelAngles();
+
+  if (leftWheel) {
+    const float a =
+        _zRotation > 0.01f ? _ackermannAngleInternalCurrent : _ackermannAngleExternalCurrent;
+    leftWheel->transform().setLocalRotation(sign(_zRotation) * a);
+  }
+  if (rightWheel) {
+    const float a =
+        _zRotation < 0.01f ? _ackermannAngleInternalCurrent : _ackermannAngleExternalCurrent;
+    rightWheel->transform().setLocalRotation(sign(_zRotation) * a);
+  }
+}
+
+void AckermannSteeringGeometry::calculateCurrentWheelAngles() {
+  if (_turningRadius == 0.0f || std::isnan(_turningRadius)) return;
+  const float r = std::fabs(_turningRadius);
+  _ackermannAngleInternalCurrent = wheelAngle(lever(), r - wheelTrack * 0.5f);
+  _ackermannAngleExternalCurrent = wheelAngle(lever(), r + wheelTrack * 0.5f);
+}
+
+Vec2 AckermannSteeringGeometry::internalExternalRadius() {
+  if (_turningRadius == 0.0f || std::isnan(_turningRadius)) return {};
+  calculateCurrentWheelAngles();
+  const float b = lever();
+  return {b / std::sin(_ackermannAngleInternalCurrent * kDeg2Rad),
+          b / std::sin(_ackermannAngleExternalCurrent * kDeg2Rad)};
+}
+
+void AckermannSteeringGeometry::setBlinkersOnLeftActive(bool active) {
+  setAllActive(blinkersOnLeft, active);
+}
+
+void AckermannSteeringGeometry::setBlinkersOnRightActive(bool active) {
+  setAllActive(blinkersOnRight, active);
+}
+
+void AckermannSteeringGeometry::doBlinkers() {
+  if (std::fabs(_load) > 0.1f) {
+    if (blinkerSoundEffect) blinkerSoundEffect->setActive(true);
+    if (_blinkersCrono >= blinkersPeriod) {
+      _blinkersFlag = !_blinkersFlag;
+      if (_load < -0.1f) {
+        setBlinkersOnRightActive(false);
+        setBlinkersOnLeftActive(_blinkersFlag);
+      } else if (_load > 0.1f) {
+        setBlinkersOnLeftActive(false);
+        setBlinkersOnRightActive(_blinkersFlag);
+      }
+      _blinkersCrono = 0.0f;
+    }
+    _blinkersCrono += engine().clock().deltaTime();
+  } else {
+    _blinkersCrono = 0.0f;
+    _blinkersFlag = false;
+    setBlinkersOnLeftActive(false);
+    setBlinkersOnRightActive(false);
+    if (blinkerSoundEffect) blinkerSoundEffect->setActive(false);
+  }
+}
+
+void AckermannSteeringGeometry::DrawCircle(float radius, float lineWidth) {
+  if (radius == _lineRadius) return;
+  _lineRadius = radius;
+  if (!_line) _line = getComponent<LineRenderer>();
+  if (!_line) return;
+  _line->setEnabled(drawGizmosFlag);
+  if (!drawGizmosFlag) return;
+  _line->useWorldSpace = false;
+  _line->width = lineWidth;
+  _line->setPositionCount(kCirclePoints);
+  for (int i = 0; i < kCirclePoints; ++i) {
+    const float a = static_cast<float>(i) * kDeg2Rad;
+    _line->setPosition(i, {std::cos(a) * radius, std::sin(a) * radius + radius, 0.0f});
+  }
+}

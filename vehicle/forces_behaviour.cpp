@@ -1,0 +1,104 @@
+#include "vehicle/forces_behaviour.hpp"
+
+#include <cmath>
+
+#include "platform/engine.hpp"
+#include "platform/ui/image.hpp"
+#include "vehicle/ackermann_steering_geometry.hpp"
+#include "vehicle/engine_behaviour.hpp"
+#include "vehicle/pedal_behaviour.hpp"
+
+float forcesBehaviour::engineForce() const {
+  return _eBehaviour ? _eBehaviour->forceDrive() : 0.0f;
+}
+
+float forcesBehaviour::rollingResistanceForce() const {
+  return engineForce() * -0.1f * dragConstant * _speed;
+}
+
+float forcesBehaviour::rollingResistanceConstant() const {
+  return engineForce() * 0.1f * dragConstant;
+}
+
+float forcesBehaviour::lateralForce() const {
+  const float rotation = _aGeometry ? _aGeometry->currentRotation() : 0.0f;
+  const float rho = rotation * kDeg2Rad;
+  return -(std::fabs(std::sin(rho) * (vehicleMass * kGravity * 0.5f) * 0.25f) * sign(_speed));
+}
+
+Vec2 forcesBehaviour::weightTransfer() const {
+  const float w = vehicleMass * kGravity * 0.5f * 0.5f;
+  const float t = vehicleMass * (vehicleGravityCenter / vehicleLength) * _acceleration;
+  return {w - t, w + t};
+}
+
+float forcesBehaviour::maxVelocityOnACurve(float radius) const {
+  return std::sqrt(frictionCoef * radius * kGravity);
+}
+
+void forcesBehaviour::setForcesToZero() {
+  _speed = 0.0f;
+  _totalForce = 0.0f;
+  _acceleration = 0.0f;
+}
+
+float forcesBehaviour::getBrakePedalInput() const {
+  if (_brakePedal) return -_brakePedal->load;
+  return engine().input().getAxis("Vertical");
+}
+
+void forcesBehaviour::addForce(float force) {
+  _totalForce = lateralForce() + ((force + dragForce()) + rollingResistanceForce());
+}
+
+void forcesBehaviour::calculateAcceleration() {
+  _acceleration = _totalForce / vehicleMass;
+  _g = _acceleration / kGravity;
+}
+
+void forcesBehaviour::calculateSpeed() {
+  _speed += _acceleration * engine().clock().deltaTime();
+}
+
+void forcesBehaviour::updateSpeed() {
+  if (!_aGeometry) return;
+  _aGeometry->setVehicleSpeed(_speed);
+  _aGeometry->setVehicleMaxSpeed(_eBehaviour ? _eBehaviour->maxTopSpeed() : 0.0f);
+}
+
+void forcesBehaviour::doBrakes() {
+  if (brakes.empty()) return;
+  for (const auto& light : brakes)
+    if (light) light->setActive(_input < -0.1f);
+}
+
+void forcesBehaviour::onEnable() {
+  _aGeometry = getComponent<AckermannSteeringGeometry>();
+  _eBehaviour = getComponent<engineBehaviour>();
+  if (!_brakePedal)
+    if (GameObject* o = engine().find("brakePedal"))
+      _brakePedal = o->getComponent<pedalBehaviour>();
+  if (!_brakeIndicator)
+    if (GameObject* o = engine().find("brakeIndicator")) _brakeIndicator = o->getComponent<Image>();
+}
+
+void forcesBehaviour::update() {
+  _input = getBrakePedalInput();
+  _brakeForce = 0.0f;
+  if (_brakeIndicator) _brakeIndicator->setFillAmount(0.0f);
+  if (_input < -0.01f) {
+    if (_brakeIndicator) _brakeIndicator->setFillAmount(std::fabs(_input));
+    // Opposes the motion and vanishes at a crawl, so braking never drives the car backwards.
+    const float s = std::fabs(_speed) > 0.01f ? sign(_speed) : 0.0f;
+    _brakeForce = brakingForce * _input * s;
+  }
+  addForce(engineForce() + _brakeForce);
+  calculateAcceleration();
+  calculateSpeed();
+  // A standing car with no drive stays exactly at rest.
+  if (approximately(_speed, 0.0f) && approximately(engineForce(), 0.0f)) setForcesToZero();
+  const float limit = std::fabs((_eBehaviour ? _eBehaviour->maxSpeed() : 0.0f) * 1000.0f / 3600.0f);
+  _speed = clamp(_speed, -limit, limit);
+  updateSpeed();
+  doBrakes();
+}

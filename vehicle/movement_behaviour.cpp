@@ -1,0 +1,42 @@
+#include "vehicle/movement_behaviour.hpp"
+
+#include <cmath>
+
+#include "platform/engine.hpp"
+#include "vehicle/ackermann_steering_geometry.hpp"
+#include "vehicle/forces_behaviour.hpp"
+
+void movementBehaviour::onEnable() {
+  _aGeometry = getComponent<AckermannSteeringGeometry>();
+  _fBehaviour = getComponent<forcesBehaviour>();
+  _alpha = initialRotation * kDeg2Rad;
+}
+
+void movementBehaviour::movementModel() {
+  if (!_aGeometry || !_fBehaviour) return;
+  _currentTurningRadius = std::fabs(_aGeometry->turningRadius());
+  _speed = _fBehaviour->speed();
+  const float u = _aGeometry->userInput();
+  _direction = -u;
+  _w = _currentTurningRadius > 0.01f ? _speed / _currentTurningRadius : 0.0f;
+
+  const float dt = engine().clock().deltaTime();
+  // Steering right (positive input) turns the heading clockwise; reversing swings it back.
+  if (u > 0.0f)
+    _alpha -= _w * dt;
+  else if (u < 0.0f)
+    _alpha += _w * dt;
+
+  Transform& t = transform();
+  t.setPosition(t.position() +
+                Vec3(_speed * std::cos(_alpha), _speed * std::sin(_alpha), 0.0f) * dt);
+  t.setLocalRotation(_alpha * kRad2Deg);
+}
+
+void movementBehaviour::onCollisionEnter2D(const Contact2D& contact) {
+  if (!contact.otherObject) return;
+  if (contact.otherObject->compareTag("enemy_car"))
+    accidentEvent.Invoke();
+  else if (contact.otherObject->compareTag("enemy"))
+    youLoseEvent.Invoke();
+}

@@ -1,0 +1,31 @@
+#include "vehicle/pedal_behaviour.hpp"
+
+#include <cmath>
+
+#include "platform/engine.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "vehicle/vehicle_math.hpp"
+
+void pedalBehaviour::update() {
+  const float step = rampFraction(engine().clock().deltaTime(), _timeToReachMax);
+  if (_isPressed)
+    load += step;
+  else if (load > 0.0f)
+    load -= step;
+  load = clamp(load, 0.0f, 1.0f);
+
+  if (!rTransform) rTransform = getComponent<RectTransform>();
+  if (rTransform) showTilt(maxRotation * load);
+}
+
+void pedalBehaviour::showTilt(float degrees) {
+  Transform& t = rTransform->transform();
+  if (!_restHeightTaken) {
+    _restHeight = t.localScale().y;
+    _restHeightTaken = true;
+  }
+  t.setRotation(0.0f);
+  Vec3 scale = t.localScale();
+  scale.y = _restHeight * std::cos(degrees * kDeg2Rad);
+  t.setLocalScale(scale);
+}

@@ -1,0 +1,9 @@
+#include "vehicle/throttle_behaviour.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/math.hpp"
+
+void throttleBehaviour::OnClickDown() {
+  _speed = clamp(_speed + lerp(0.0f, 1.0f, engine().clock().time()), 0.0f, 1.0f);
+  if (negative) _speed = -_speed;
+}
