@@ -67,8 +67,8 @@ void AckermannSteeringGeometry::calculateSteeringWheelFriction() {
     _load = _steeringWheelInput->GetClampedValue();
   } else {
     _load =
-        lerp(_load, raw, rampFraction(engine().clock().deltaTime(), _timeToReachMaxSteeringAngle));
-    _direction = sign(raw);
+        mathf::lerp(_load, raw, rampFraction(engine().clock().deltaTime(), _timeToReachMaxSteeringAngle));
+    _direction = mathf::sign(raw);
   }
 }
 
@@ -83,10 +83,10 @@ void AckermannSteeringGeometry::steeringWheelBehaviour() {
   const float v = _vehicleSpeed;
   // Above a crawl, the angle at which the lateral acceleration reaches 1 g.
   _Kgradient = v > 0.01f ? b * kRad2Deg * 9.8f / (v * v) : _ackermannAngleInternal;
-  const float c = clamp(_Kgradient, -_ackermannAngleInternal, _ackermannAngleInternal);
+  const float c = mathf::clamp(_Kgradient, -_ackermannAngleInternal, _ackermannAngleInternal);
   _zRotation = c * (-_load);
   if (std::fabs(_load) > 0.01f)
-    _turningRadius = b / std::tan(_zRotation * kDeg2Rad) + wheelTrack * 0.5f * sign(-_load);
+    _turningRadius = b / std::tan(_zRotation * kDeg2Rad) + wheelTrack * 0.5f * mathf::sign(-_load);
   else
     _turningRadius = 0.0f;
   calculateCurrentWheelAngles();
@@ -94,12 +94,12 @@ void AckermannSteeringGeometry::steeringWheelBehaviour() {
   if (leftWheel) {
     const float a =
         _zRotation > 0.01f ? _ackermannAngleInternalCurrent : _ackermannAngleExternalCurrent;
-    leftWheel->transform().setLocalRotation(sign(_zRotation) * a);
+    leftWheel->transform().setLocalRotation(mathf::sign(_zRotation) * a);
   }
   if (rightWheel) {
     const float a =
         _zRotation < 0.01f ? _ackermannAngleInternalCurrent : _ackermannAngleExternalCurrent;
-    rightWheel->transform().setLocalRotation(sign(_zRotation) * a);
+    rightWheel->transform().setLocalRotation(mathf::sign(_zRotation) * a);
   }
 }
 

@@ -61,7 +61,7 @@ void engineBehaviour::findThrottlePedal() {
 void engineBehaviour::calculateThrottle() {
   if (!throttlePedal) findThrottlePedal();
   const float raw = throttlePedal ? throttlePedal->load : engine().input().getAxis("Vertical");
-  _throttle = clamp(raw > 0.01f ? raw : 0.0f, 0.0f, 1.0f);
+  _throttle = mathf::clamp(raw > 0.01f ? raw : 0.0f, 0.0f, 1.0f);
   if (_throttle > 0.95f) {
     // A sawtooth between _redLineFactor and the throttle: the engine bouncing off its limiter.
     _redLineAccumulator += engine().clock().deltaTime() * 1.1764705f;

@@ -23,7 +23,7 @@ float forcesBehaviour::rollingResistanceConstant() const {
 float forcesBehaviour::lateralForce() const {
   const float rotation = _aGeometry ? _aGeometry->currentRotation() : 0.0f;
   const float rho = rotation * kDeg2Rad;
-  return -(std::fabs(std::sin(rho) * (vehicleMass * kGravity * 0.5f) * 0.25f) * sign(_speed));
+  return -(std::fabs(std::sin(rho) * (vehicleMass * kGravity * 0.5f) * 0.25f) * mathf::sign(_speed));
 }
 
 Vec2 forcesBehaviour::weightTransfer() const {
@@ -89,16 +89,16 @@ void forcesBehaviour::update() {
   if (_input < -0.01f) {
     if (_brakeIndicator) _brakeIndicator->setFillAmount(std::fabs(_input));
     // Opposes the motion and vanishes at a crawl, so braking never drives the car backwards.
-    const float s = std::fabs(_speed) > 0.01f ? sign(_speed) : 0.0f;
+    const float s = std::fabs(_speed) > 0.01f ? mathf::sign(_speed) : 0.0f;
     _brakeForce = brakingForce * _input * s;
   }
   addForce(engineForce() + _brakeForce);
   calculateAcceleration();
   calculateSpeed();
   // A standing car with no drive stays exactly at rest.
-  if (approximately(_speed, 0.0f) && approximately(engineForce(), 0.0f)) setForcesToZero();
+  if (mathf::approximately(_speed, 0.0f) && mathf::approximately(engineForce(), 0.0f)) setForcesToZero();
   const float limit = std::fabs((_eBehaviour ? _eBehaviour->maxSpeed() : 0.0f) * 1000.0f / 3600.0f);
-  _speed = clamp(_speed, -limit, limit);
+  _speed = mathf::clamp(_speed, -limit, limit);
   updateSpeed();
   doBrakes();
 }

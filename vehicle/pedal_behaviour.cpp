@@ -12,7 +12,7 @@ void pedalBehaviour::update() {
     load += step;
   else if (load > 0.0f)
     load -= step;
-  load = clamp(load, 0.0f, 1.0f);
+  load = mathf::clamp(load, 0.0f, 1.0f);
 
   if (!rTransform) rTransform = getComponent<RectTransform>();
   if (rTransform) showTilt(maxRotation * load);

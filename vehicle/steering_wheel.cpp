@@ -60,8 +60,8 @@ void steeringWheel::DragEvent(const PointerEventData& event) {
   const float a = pointerAngle(event);
   const float step =
       rampFraction(maximumSteeringAngle, timeToReachLimit) * engine().clock().deltaTime();
-  const float turned = std::isnan(step) ? 0.0f : step * sign(a - _wheelPrevAngle);
-  _wheelAngle = clamp(_wheelAngle + turned, -maximumSteeringAngle, maximumSteeringAngle);
+  const float turned = std::isnan(step) ? 0.0f : step * mathf::sign(a - _wheelPrevAngle);
+  _wheelAngle = mathf::clamp(_wheelAngle + turned, -maximumSteeringAngle, maximumSteeringAngle);
   _wheelPrevAngle = a;
 }
 
@@ -73,6 +73,6 @@ void steeringWheel::ReleaseEvent(const PointerEventData& event) {
 void steeringWheel::update() {
   if (!_wheelBeingHeld)
     _wheelAngle =
-        lerp(_wheelAngle, 0.0f, rampFraction(engine().clock().deltaTime(), timeToReachLimit));
+        mathf::lerp(_wheelAngle, 0.0f, rampFraction(engine().clock().deltaTime(), timeToReachLimit));
   if (_rectT) _rectT->transform().setLocalRotation(-_wheelAngle);
 }

@@ -4,6 +4,6 @@
 #include "platform/math.hpp"
 
 void throttleBehaviour::OnClickDown() {
-  _speed = clamp(_speed + lerp(0.0f, 1.0f, engine().clock().time()), 0.0f, 1.0f);
+  _speed = mathf::clamp(_speed + mathf::lerp(0.0f, 1.0f, engine().clock().time()), 0.0f, 1.0f);
   if (negative) _speed = -_speed;
 }
