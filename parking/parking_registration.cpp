@@ -4,6 +4,7 @@
 
 #include "parking/car_behaviour.hpp"
 #include "parking/car_door_behaviour.hpp"
+#include "parking/car_shadow_behaviour.hpp"
 #include "parking/check_doors_behaviour.hpp"
 #include "parking/level_progress_behaviour.hpp"
 #include "parking/parking_behaviour.hpp"
@@ -15,6 +16,7 @@
 #include "platform/registry.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
+#include "vehicle/forces_behaviour.hpp"
 
 // Friend of the kinds whose private state traces read.
 struct ParkingKinds {
@@ -73,6 +75,13 @@ void ParkingKinds::carBody(ComponentRegistry& registry) {
       .operationFn("playSoundEffect", ArgKind::String, [](D& door, const OperationArg& arg) {
         door.playSoundEffect(AudioClip{std::get<std::string>(arg)});
       });
+  using H = carShadowBehaviour;
+  registry.kind<H>("carShadowBehaviour")
+      .field("shadowLimits", &H::shadowLimits)
+      .field("speedShadow", &H::speedShadow)
+      .field("posX", &H::posX)
+      .field("posY", &H::posY)
+      .state("_fBehaviour", &H::_fBehaviour);
   using W = checkDoorsBehaviour;
   registry.kind<W>("checkDoorsBehaviour")
       .field("waitSeconds", &W::waitSeconds)
