@@ -31,17 +31,28 @@ class Detection : public ::testing::Test {
     return static_cast<int>(index);
   }
 
+  struct Entered {
+    GameObject& car;
+    Image& indicator;
+    int done;  // index of the slot's completion count
+  };
+  // One slot with the indicator, and the car just driven into it.
+  Entered slotWithCarInside() {
+    auto& slot = scene.slot("slot", {0, 0}, {4, 4});
+    Image& indicator = scene.indicator();
+    GameObject& car = scene.car({-10, 0});
+    const int done = count(slot.onAchivementCompleted);
+    scene.frames(2);
+    enter(car, {0, 0});
+    return {car, indicator, done};
+  }
+
   ParkingScene scene;
   std::vector<int> counts;
 };
 
 TEST_F(Detection, CompletesInTheFrameAfterTheTimerReachesCheckTime) {
-  auto& slot = scene.slot("slot", {0, 0}, {4, 4});
-  Image& indicator = scene.indicator();
-  GameObject& car = scene.car({-10, 0});
-  const int done = count(slot.onAchivementCompleted);
-  scene.frames(2);
-  enter(car, {0, 0});
+  auto [car, indicator, done] = slotWithCarInside();
   // The frame of entry already timed one frame.
   EXPECT_FLOAT_EQ(indicator.fillAmount(), 1.0f / 32.0f);
   scene.frames(ParkingScene::framesToPark() - 1);
@@ -69,12 +80,7 @@ TEST_F(Detection, CompletesInTheFrameAfterTheTimerReachesCheckTime) {
 }
 
 TEST_F(Detection, LeavingEarlyLosesTheProgress) {
-  auto& slot = scene.slot("slot", {0, 0}, {4, 4});
-  Image& indicator = scene.indicator();
-  GameObject& car = scene.car({-10, 0});
-  const int done = count(slot.onAchivementCompleted);
-  scene.frames(2);
-  enter(car, {0, 0});
+  auto [car, indicator, done] = slotWithCarInside();
   scene.frames(20);
   car.transform().setPosition(Vec3(-10, 0));
   scene.frames(3);
