@@ -68,7 +68,7 @@ void Engine::destroy(GameObject& object) {
 }
 
 GameObject* Engine::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   if (it == by_name_.end()) return nullptr;
   for (GameObject* o : it->second)
     if (o->activeInHierarchy() && !o->destroyed_) return o;

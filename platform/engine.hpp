@@ -117,7 +117,12 @@ class Engine {
 
   std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::unordered_map<std::string, std::vector<GameObject*>> by_name_;
+  // Looked up by string_view without building a string: find() runs every frame in many components.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
   std::vector<Component*> update_list_;
   std::vector<Component*> fixed_list_;
   std::vector<Component*> start_queue_;
