@@ -125,6 +125,14 @@ TEST(SteeringWheel, ReleaseTakesOneLastStepThenRecentresWithoutOvershoot) {
   EXPECT_LT(previous, 0.01f);
 }
 
+TEST(SteeringWheel, AReenabledWheelStillTurnsOneStepPerEvent) {
+  WheelRig rig;
+  rig.wheel->setEnabled(false);
+  rig.wheel->setEnabled(true);
+  rig.drag(100.0f, -2.0f, 10);
+  EXPECT_NEAR(rig.wheel->GetAngle(), 117.647f, 1e-3f);
+}
+
 TEST(SteeringWheel, APausedGameFreezesTheWheel) {
   WheelRig rig;
   rig.drag(100.0f, -1.0f, 5);

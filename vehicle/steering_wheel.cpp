@@ -31,6 +31,8 @@ void steeringWheel::InitEventsSystem() {
   GameObject& element = UI_Element->gameObject();
   auto* trigger = element.getComponent<PointerEventTrigger>();
   if (!trigger) trigger = &element.addComponent<PointerEventTrigger>();
+  if (handlersOn_.get() == trigger) return;
+  handlersOn_ = trigger;
   // The handlers outlive neither this wheel nor its object: each checks the wheel is still there.
   const Ref<steeringWheel> self(this);
   trigger->addListener(PointerPhase::Down, [self](const PointerEventData& e) {

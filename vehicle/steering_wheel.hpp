@@ -9,6 +9,7 @@
 class Canvas;
 struct VehicleRegistration;
 class Graphic;
+class PointerEventTrigger;
 class RectTransform;
 struct PointerEventData;
 
@@ -46,4 +47,7 @@ class steeringWheel : public Component {
   bool _wheelBeingHeld = false;
   Ref<RectTransform> _rectT;
   Ref<Canvas> _parent;
+  // The trigger that already carries this wheel's handlers, so a re-enabled wheel steps once per
+  // event rather than once per enabling.
+  Ref<PointerEventTrigger> handlersOn_;
 };
