@@ -4,10 +4,14 @@
 
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
+#include "parking/parking_registration.hpp"
+#include "records/stats_data.hpp"
 #include "vehicle/vehicle_registration.hpp"
 
 void registerGameComponents(ComponentRegistry& registry) {
   register_flow(registry);
   register_admob(registry);
   register_vehicle(registry);
+  register_records(registry);
+  register_parking(registry);
 }

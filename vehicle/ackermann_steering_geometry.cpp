@@ -66,8 +66,8 @@ void AckermannSteeringGeometry::calculateSteeringWheelFriction() {
     _steeringWheelInput->timeToReachLimit = _timeToReachMaxSteeringAngle;
     _load = _steeringWheelInput->GetClampedValue();
   } else {
-    _load =
-        mathf::lerp(_load, raw, rampFraction(engine().clock().deltaTime(), _timeToReachMaxSteeringAngle));
+    _load = mathf::lerp(_load, raw,
+                        rampFraction(engine().clock().deltaTime(), _timeToReachMaxSteeringAngle));
     _direction = mathf::sign(raw);
   }
 }

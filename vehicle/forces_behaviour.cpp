@@ -23,7 +23,8 @@ float forcesBehaviour::rollingResistanceConstant() const {
 float forcesBehaviour::lateralForce() const {
   const float rotation = _aGeometry ? _aGeometry->currentRotation() : 0.0f;
   const float rho = rotation * kDeg2Rad;
-  return -(std::fabs(std::sin(rho) * (vehicleMass * kGravity * 0.5f) * 0.25f) * mathf::sign(_speed));
+  return -(std::fabs(std::sin(rho) * (vehicleMass * kGravity * 0.5f) * 0.25f) *
+           mathf::sign(_speed));
 }
 
 Vec2 forcesBehaviour::weightTransfer() const {
@@ -96,7 +97,8 @@ void forcesBehaviour::update() {
   calculateAcceleration();
   calculateSpeed();
   // A standing car with no drive stays exactly at rest.
-  if (mathf::approximately(_speed, 0.0f) && mathf::approximately(engineForce(), 0.0f)) setForcesToZero();
+  if (mathf::approximately(_speed, 0.0f) && mathf::approximately(engineForce(), 0.0f))
+    setForcesToZero();
   const float limit = std::fabs((_eBehaviour ? _eBehaviour->maxSpeed() : 0.0f) * 1000.0f / 3600.0f);
   _speed = mathf::clamp(_speed, -limit, limit);
   updateSpeed();

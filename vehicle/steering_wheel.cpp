@@ -74,7 +74,7 @@ void steeringWheel::ReleaseEvent(const PointerEventData& event) {
 
 void steeringWheel::update() {
   if (!_wheelBeingHeld)
-    _wheelAngle =
-        mathf::lerp(_wheelAngle, 0.0f, rampFraction(engine().clock().deltaTime(), timeToReachLimit));
+    _wheelAngle = mathf::lerp(_wheelAngle, 0.0f,
+                              rampFraction(engine().clock().deltaTime(), timeToReachLimit));
   if (_rectT) _rectT->transform().setLocalRotation(-_wheelAngle);
 }

@@ -1,0 +1,28 @@
+#include "parking/level_progress_behaviour.hpp"
+
+#include <string>
+
+#include "parking/parking_detector_behaviour.hpp"
+#include "parking/parking_slot_behaviour.hpp"
+#include "platform/engine.hpp"
+#include "platform/math.hpp"
+#include "records/stats_manager.hpp"
+
+void levelProgressBehaviour::noteCompletedSlot() {
+  if (!detector) {
+    const auto all = engine().findAll<parkingDetectorBehaviour>();
+    if (!all.empty()) detector = all.front();
+  }
+  if (!detector) return;
+  if (const parkingSlotBehaviour* slot = detector->parkingSlot())
+    _earnedStars = mathf::clamp(static_cast<int>(slot->stars), 0, 3);
+}
+
+void levelProgressBehaviour::saveProgress() {
+  if (StatsManager::level() < levelNumber + 1) StatsManager::setLevel(levelNumber + 1);
+  const std::string key = "level_" + std::to_string(levelNumber) + "_stars";
+  if (_earnedStars > StatsManager::GetIntByName(key)) StatsManager::setIntByName(key, _earnedStars);
+  for (std::size_t i = 0; i < starObjects.size(); ++i)
+    if (GameObject* star = starObjects[i].get())
+      star->setActive(static_cast<int>(i) < _earnedStars);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// A level's parking settings as the scene data gives them; nothing reads them yet.
+#include "platform/component.hpp"
+
+class parkingBehaviour : public Component {
+ public:
+  int targetWheels = 4;
+};

@@ -1,0 +1,48 @@
+#include "records/settings_manager.hpp"
+
+#include <string_view>
+
+#include "platform/preference_store.hpp"
+#include "records/stored_prefs.hpp"
+
+namespace {
+
+// The stored forms of an on/off setting.
+constexpr int kNeverSet = 0;
+constexpr int kOff = 1;
+constexpr int kOn = 2;
+
+bool readSwitch(std::string_view key) {
+  PreferenceStore* prefs = runningPrefs();
+  if (!prefs) return true;  // what a fresh store would answer
+  if (prefs->getInt(key) == kNeverSet) prefs->setInt(key, kOn);
+  return prefs->getInt(key) == kOn;
+}
+
+void writeSwitch(std::string_view key, bool on) {
+  if (PreferenceStore* prefs = runningPrefs()) prefs->setInt(key, on ? kOn : kOff);
+}
+
+}  // namespace
+
+int SettingsManager::selectedID() {
+  PreferenceStore* prefs = runningPrefs();
+  return prefs ? prefs->getInt("selectedID") : 0;
+}
+
+void SettingsManager::setSelectedID(int id) {
+  if (PreferenceStore* prefs = runningPrefs()) prefs->setInt("selectedID", id);
+}
+
+bool SettingsManager::sound() {
+  return readSwitch("sound");
+}
+void SettingsManager::setSound(bool on) {
+  writeSwitch("sound", on);
+}
+bool SettingsManager::music() {
+  return readSwitch("music");
+}
+void SettingsManager::setMusic(bool on) {
+  writeSwitch("music", on);
+}

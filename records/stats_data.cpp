@@ -1,0 +1,36 @@
+#include "records/stats_data.hpp"
+
+#include "platform/format.hpp"
+#include "platform/game_object.hpp"
+#include "platform/registry.hpp"
+#include "platform/ui/text_label.hpp"
+#include "records/stats_manager.hpp"
+
+namespace {
+constexpr int kFirstSuperScore = 1;
+constexpr int kFirstScore = 250000;
+}  // namespace
+
+std::string StatsData::storedText(const std::string& key) {
+  if (std::string text = StatsManager::GetStringByName(key); !text.empty()) return text;
+  if (std::string text = formatNumber(StatsManager::GetIntByName(key), "00"); text != "00")
+    return text;
+  // A small negative float prints as "-00.00"; it rounds to zero just the same.
+  if (std::string text = formatNumber(StatsManager::GetFloatByName(key), "00.00");
+      text != "00.00" && text != "-00.00")
+    return text;
+  return "-";
+}
+
+void StatsData::onEnable() {
+  if (StatsManager::superScore() <= 0) {
+    StatsManager::setSuperScore(kFirstSuperScore);
+    StatsManager::setScore(kFirstScore);
+  }
+  if (StatsManager::score() <= 0) StatsManager::setScore(1);
+  if (auto* label = getComponent<TextLabel>()) label->setText("$" + storedText(variableName));
+}
+
+void register_records(ComponentRegistry& registry) {
+  registry.kind<StatsData>("StatsData").field("variableName", &StatsData::variableName);
+}

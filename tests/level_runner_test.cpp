@@ -1,0 +1,176 @@
+// Every shipped level played through the game binary's headless runner: its solution script
+// wins it, the win stores the best time and opens the next level, a better stored time is kept,
+// and driving into a wall loses. The store file is read back with the SQLite backend.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/format.hpp"
+#include "store_scene.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+const fs::path kAssets = PARKING_ASSET_DIR;
+const char* const kState = "/game:gameBehaviour.currentStateID";
+const char* const kSlot = "/car:parkingDetectorBehaviour._parkingSlot";
+const char* const kTimeLabel = "/Canvas/winPanel/time:Text.text";
+
+// The shipped levels, by number, from the scene folder.
+std::vector<int> shippedLevels() {
+  std::vector<int> out;
+  const std::regex name("level_([0-9]+)\\.json");
+  for (const auto& entry : fs::directory_iterator(kAssets / "scenes")) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (std::regex_match(file, m, name)) out.push_back(std::stoi(m[1]));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The star rating the scene gives the slot object at `path` ("/slot"), as its int value.
+int sceneStarsOf(int level, const std::string& path) {
+  const Json scene =
+      Json::parse(readFile(kAssets / "scenes" / ("level_" + std::to_string(level) + ".json")));
+  const std::vector<std::string> names = {"none", "oneStar", "twoStars", "threeStars"};
+  for (const auto& object : scene["objects"]) {
+    if ("/" + object["name"].get<std::string>() != path) continue;
+    for (const auto& c : object["components"])
+      if (c["kind"] == "parkingSlotBehaviour")
+        for (std::size_t i = 0; i < names.size(); ++i)
+          if (c.value("stars", std::string("none")) == names[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+class LevelRunner : public ::testing::Test {
+ protected:
+  fs::path store() const { return folder_.path() / "store.sqlite"; }
+
+  // Runs the level with the script; trace[f] is frame f's line (trace[0] is empty).
+  std::vector<Json> run(int level, const std::string& script, int frames = 20000) {
+    const auto scriptFile = folder_.path() / "script.txt";
+    std::ofstream(scriptFile) << script;
+    const std::string command =
+        std::string(PARKING_BINARY) + " --headless --no-ads --scene level_" +
+        std::to_string(level) + " --dt 0.015625 --seed 7 --frames " + std::to_string(frames) +
+        " --store " + store().string() + " --input " + scriptFile.string() + " --trace " + kState +
+        "," + kSlot + "," + kTimeLabel + " 2>" + (folder_.path() / "stderr.txt").string();
+    std::vector<Json> trace(1);
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return trace;
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+      out += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << readFile(folder_.path() / "stderr.txt");
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      trace.push_back(Json::parse(line));
+    return trace;
+  }
+  std::vector<Json> runSolution(int level) {
+    const fs::path solution = kAssets / "solutions" / ("level_" + std::to_string(level) + ".txt");
+    EXPECT_TRUE(fs::exists(solution)) << solution;
+    return run(level, readFile(solution));
+  }
+  static int firstFrameIn(const std::vector<Json>& trace, const std::string& state) {
+    for (std::size_t f = 1; f < trace.size(); ++f)
+      if (trace[f][kState] == state) return static_cast<int>(f);
+    return -1;
+  }
+  std::optional<PreferenceValue> stored(const std::string& key) const {
+    return storedIn(store(), key);
+  }
+  void seed(const std::string& key, const PreferenceValue& value) {
+    ASSERT_TRUE(openSqlitePreferenceBackend(store())->write(key, value));
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(LevelRunner, EveryLevelShipsAndItsSolutionWins) {
+  const std::vector<int> levels = shippedLevels();
+  ASSERT_GE(levels.size(), 3u);
+  for (int n : levels) {
+    SCOPED_TRACE("level_" + std::to_string(n));
+    fs::remove(store());
+    const auto trace = runSolution(n);
+    const int play = firstFrameIn(trace, "idle");
+    const int win = firstFrameIn(trace, "win");
+    ASSERT_GT(play, 0);
+    ASSERT_GT(win, play);
+    EXPECT_EQ(firstFrameIn(trace, "lose"), -1);
+
+    // The time runs from the start of play to the win, as the clock measures it.
+    const float measured = trace[win]["time"].get<float>() - trace[play]["time"].get<float>();
+    const std::string timeKey = "level_" + std::to_string(n) + "_time";
+    const auto best = stored(timeKey);
+    ASSERT_TRUE(best && std::holds_alternative<float>(*best));
+    EXPECT_NEAR(std::get<float>(*best), measured, 1.0 / 64.0);
+    EXPECT_EQ(trace[win][kTimeLabel], formatNumber(std::get<float>(*best), "0000"));
+
+    // The next level is open and the completed slot's rating is kept.
+    EXPECT_EQ(stored("level"), PreferenceValue(std::int32_t{n + 1}));
+    const std::string slot =
+        trace[win][kSlot].is_string() ? trace[win][kSlot].get<std::string>() : "";
+    const int stars = sceneStarsOf(n, slot);
+    ASSERT_GE(stars, 1) << slot;
+    EXPECT_EQ(stored("level_" + std::to_string(n) + "_stars"),
+              PreferenceValue(std::int32_t{stars}));
+  }
+}
+
+TEST_F(LevelRunner, AWinKeepsBetterRecordsAndReplacesWorseOnes) {
+  seed("level_1_time", 1.5f);
+  seed("level", std::int32_t{7});
+  seed("level_1_stars", std::int32_t{3});
+  runSolution(1);
+  EXPECT_EQ(stored("level_1_time"), PreferenceValue(1.5f));
+  EXPECT_EQ(stored("level"), PreferenceValue(std::int32_t{7}));
+  EXPECT_EQ(stored("level_1_stars"), PreferenceValue(std::int32_t{3}));
+
+  seed("level_1_time", 999.0f);
+  runSolution(1);
+  const auto best = stored("level_1_time");
+  ASSERT_TRUE(best && std::holds_alternative<float>(*best));
+  EXPECT_LT(std::get<float>(*best), 999.0f);
+  EXPECT_GT(std::get<float>(*best), 0.0f);
+}
+
+TEST_F(LevelRunner, DrivingIntoAWallLoses) {
+  const auto trace = run(1, readFile(fs::path(PARKING_TEST_DATA_DIR) / "level_1_crash.txt"), 1500);
+  const int lose = firstFrameIn(trace, "lose");
+  EXPECT_GT(lose, firstFrameIn(trace, "idle"));
+  EXPECT_EQ(firstFrameIn(trace, "win"), -1);
+  EXPECT_FALSE(stored("level_1_time"));
+  EXPECT_FALSE(stored("level"));
+}
+
+}  // namespace
