@@ -2,10 +2,12 @@
 // register_<module>() next to its components; this list is the one place that calls them.
 #include "game_registration.hpp"
 
+#include "camera/camera_registration.hpp"
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
 
 void registerGameComponents(ComponentRegistry& registry) {
   register_flow(registry);
   register_admob(registry);
+  register_camera(registry);
 }
