@@ -1,5 +1,7 @@
 #include "camera/camera_registration.hpp"
 
+#include "camera/demo_driver.hpp"
+#include "platform/ui/image.hpp"
 #include "camera/screen_shake_behaviour.hpp"
 #include "camera/smooth_camera_2d.hpp"
 #include "platform/registry.hpp"
@@ -23,4 +25,11 @@ void register_camera(ComponentRegistry& registry) {
       .state("_initialPosition", &ScreenShakeBehaviour::_initialPosition)
       .state("_semaphore", &ScreenShakeBehaviour::_semaphore)
       .operation("OnShake", &ScreenShakeBehaviour::OnShake);
+  registry.kind<demoDriverBehaviour>("demoDriverBehaviour")
+      .field("maxSpeed", &demoDriverBehaviour::maxSpeed)
+      .field("acceleration", &demoDriverBehaviour::acceleration)
+      .field("drag", &demoDriverBehaviour::drag)
+      .field("turnRate", &demoDriverBehaviour::turnRate)
+      .field("speedGauge", &demoDriverBehaviour::speedGauge)
+      .state("_speed", &demoDriverBehaviour::_speed);
 }
