@@ -1,10 +1,10 @@
 #include "camera/camera_registration.hpp"
 
 #include "camera/demo_driver.hpp"
-#include "platform/ui/image.hpp"
 #include "camera/screen_shake_behaviour.hpp"
 #include "camera/smooth_camera_2d.hpp"
 #include "platform/registry.hpp"
+#include "platform/ui/image.hpp"
 
 void register_camera(ComponentRegistry& registry) {
   registry.kind<SmoothCamera2D>("SmoothCamera2D")

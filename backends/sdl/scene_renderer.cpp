@@ -120,19 +120,27 @@ void SceneRenderer::drawWorld(const Camera& camera) {
 
 void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camera) {
   const Transform& t = sprite.transform();
-  const float hx = sprite.size.x * 0.5f, hy = sprite.size.y * 0.5f;
-  const Vec3 local[4] = {{-hx, -hy, 0}, {-hx, hy, 0}, {hx, hy, 0}, {hx, -hy, 0}};
-  const SDL_Color colour = toSdl(sprite.color, sprite.color.a);
-  std::array<SDL_Vertex, 4> v{};
-  for (int i = 0; i < 4; ++i) {
-    const Vec3 s = camera.worldToScreenPoint(t.transformPoint(local[i]));
-    v[i].position = toTarget(s.xy());
-    v[i].color = colour;
-    const float u = (i >= 2) ? 1.0f : 0.0f, up = (i == 1 || i == 2) ? 1.0f : 0.0f;
-    v[i].tex_coord = {sprite.flipX ? 1.0f - u : u, sprite.flipY ? up : 1.0f - up};
-  }
-  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, textures_.get(sprite.sprite.name), v.data(), 4, kIndices, 6);
+  const float perPixel = camera.worldPerPixel();
+  if (perPixel <= 0.0f || sprite.color.a <= 0.0f) return;
+  const Vec3 scale = t.lossyScale();
+  const float w = sprite.size.x * std::fabs(scale.x) / perPixel;
+  const float h = sprite.size.y * std::fabs(scale.y) / perPixel;
+  const SDL_FPoint centre = toTarget(camera.worldToScreenPoint(t.position()).xy());
+  // A blit (rotated when needed) is much cheaper than textured triangles, above all in software.
+  const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  int flip = SDL_FLIP_NONE;
+  if (sprite.flipX != (scale.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
+  if (sprite.flipY != (scale.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
+  const double angle = -(t.rotation() - camera.transform().rotation());
+  SDL_Texture* texture = textures_.get(sprite.sprite.name);
+  const SDL_Color c = toSdl(sprite.color, sprite.color.a);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  if (std::fmod(std::fabs(angle), 360.0) == 0.0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneRenderer::drawLine(const LineRenderer& line, const Camera& camera) {
