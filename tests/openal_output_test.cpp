@@ -46,17 +46,32 @@ TEST_F(NullDevice, SourceStatesFollowPlayPauseStop) {
   s.unPause();
   EXPECT_EQ(out->state(s.id()), State::Playing);
   s.stop();
-  EXPECT_EQ(out->state(s.id()), State::Stopped);
+  EXPECT_EQ(out->state(s.id()), State::None) << "stopped, and its device source given back";
   s.play();
   EXPECT_EQ(out->state(s.id()), State::Playing);
   s.gameObject().setActive(false);  // a source on an inactive object stops
   EXPECT_NE(out->state(s.id()), State::Playing);
 }
 
+TEST_F(NullDevice, ManySourcesOverTimeDoNotRunTheDeviceOut) {
+  // More than a device's few hundred sources, as many scene loads would make.
+  for (int i = 0; i < 600; ++i) {
+    AudioSource& s = source("gear_click");
+    s.play();
+    ASSERT_EQ(out->state(s.id()), State::Playing) << "source " << i;
+    engine->destroy(s.gameObject());
+  }
+  EXPECT_EQ(out->sourceCount(), 0u);
+}
+
 TEST_F(NullDevice, VolumePitchAndListenerReachTheDevice) {
   AudioSource& s = source("engine_loop");
   s.loop = true;
+  s.volume = 0.4f;
+  s.pitch = 0.6f;
   s.play();
+  EXPECT_FLOAT_EQ(out->gain(s.id()), 0.4f) << "set with the play, not a frame later";
+  EXPECT_FLOAT_EQ(out->pitch(s.id()), 0.6f);
   // The engine sound's pitch changes every step; the device follows each frame.
   for (float pitch : {0.8f, 1.3f, 2.0f}) {
     s.pitch = pitch;

@@ -141,19 +141,27 @@ void OpenAlOutput::resume(int sourceId) {
   }
 }
 
+// A stopped source gives its OpenAL source back: devices have only a few hundred, and scenes
+// come and go with their audio sources.
 void OpenAlOutput::stop(int sourceId) {
-  if (auto it = sources_.find(sourceId); it != sources_.end()) alSourceStop(it->second);
+  if (auto it = sources_.find(sourceId); it != sources_.end()) {
+    alSourceStop(it->second);
+    alSourcei(it->second, AL_BUFFER, 0);
+    alDeleteSources(1, &it->second);
+    sources_.erase(it);
+  }
 }
 
+// Volume and pitch come just before a play, so they make the source if need be.
 void OpenAlOutput::setVolume(int sourceId, float volume) {
-  if (auto it = sources_.find(sourceId); it != sources_.end())
-    alSourcef(it->second, AL_GAIN, std::isnan(volume) ? 0.0f : std::fmax(0.0f, volume));
+  if (const ALuint s = source(sourceId))
+    alSourcef(s, AL_GAIN, std::isnan(volume) ? 0.0f : std::fmax(0.0f, volume));
 }
 
 void OpenAlOutput::setPitch(int sourceId, float pitch) {
   // OpenAL takes only positive pitches; 0 and below play as slowly as it allows.
-  if (auto it = sources_.find(sourceId); it != sources_.end())
-    alSourcef(it->second, AL_PITCH, std::isnan(pitch) || pitch < 0.01f ? 0.01f : pitch);
+  if (const ALuint s = source(sourceId))
+    alSourcef(s, AL_PITCH, std::isnan(pitch) || pitch < 0.01f ? 0.01f : pitch);
 }
 
 void OpenAlOutput::setListenerVolume(float volume) {

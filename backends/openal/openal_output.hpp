@@ -27,12 +27,14 @@ class OpenAlOutput : public AudioOutput {
   void setPitch(int sourceId, float pitch) override;
   void setListenerVolume(float volume) override;
 
-  // What the device says about a source, for diagnostics and tests.
+  // What the device says about a source, for diagnostics and tests (None once stopped: a
+  // stopped source's OpenAL source is given back).
   SourceState state(int sourceId) const;
   float gain(int sourceId) const;
   float pitch(int sourceId) const;
   float listenerGain() const;
   std::string deviceName() const;
+  std::size_t sourceCount() const { return sources_.size(); }
 
  private:
   struct Device;
