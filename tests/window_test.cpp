@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/pointer_system.hpp"
 #include "platform/scene_manager.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/input_field.hpp"
 
 namespace fs = std::filesystem;
 
@@ -223,6 +225,61 @@ TEST_F(WindowTest, KeysDriveTheAxesAndNameTheKeys) {
   EXPECT_LT(engine->input().getAxis("Horizontal"), 1.0f);
   EXPECT_TRUE(engine->input().key("a"));
   EXPECT_FALSE(engine->input().key("right"));
+}
+
+TEST_F(WindowTest, TypedTextGoesToTheFocusedInputField) {
+  open(400, 200);
+  ASSERT_TRUE(engine->scenes().loadSceneFromText("typing", R"({"objects":[
+    {"name":"Canvas","components":[{"kind":"RectTransform"},
+     {"kind":"Canvas","referenceResolution":[400,200]}],"children":[
+      {"name":"name","components":[{"kind":"RectTransform","sizeDelta":[300,60]},
+        {"kind":"Image"},{"kind":"InputField","placeholder":"Your name"}]}]}]})"));
+  auto* field = engine->find("name")->getComponent<InputField>();
+  step();
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "Ann");
+  SDL_PushEvent(&typed);  // before any press: nobody has the keyboard
+  step();
+  EXPECT_EQ(field->text, "");
+  engine->pointers().pressAt({200, 100}, 1);
+  step();
+  ASSERT_TRUE(field->focused());
+  SDL_PushEvent(&typed);
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  step();
+  EXPECT_EQ(field->text, "An");
+  key(SDL_KEYDOWN, SDLK_RETURN);
+  step();
+  EXPECT_FALSE(field->focused());
+}
+
+TEST_F(WindowTest, AGamepadStickAndTriggersHoldTheAxes) {
+  open(320, 240);
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  step();  // the device-added event opens it
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  // Virtual trigger axes span the whole range: -32768 is released, 0 half pressed.
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  SDL_JoystickUpdate();
+  step();
+  step();
+  EXPECT_NEAR(engine->input().getAxis("Horizontal"), -1.0f, 1e-3f) << "held as it is, no ramp";
+  EXPECT_NEAR(engine->input().getAxis("Vertical"), 0.5f, 1e-3f);
+  // Back to rest: the axes go back to the keys.
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+  SDL_JoystickUpdate();
+  step();
+  EXPECT_FLOAT_EQ(engine->input().getAxisRaw("Horizontal"), 0.0f);
+  EXPECT_FLOAT_EQ(engine->input().getAxisRaw("Vertical"), 0.0f);
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace
