@@ -171,6 +171,29 @@ TEST_F(WindowTest, RunsTheDemoAndSavesAScreenshot) {
   EXPECT_GT(white, 200);
 }
 
+TEST_F(WindowTest, F12SavesAScreenshotInTheWorkingDirectory) {
+  open(320, 240);
+  const fs::path dir = fs::temp_directory_path() / ("f12-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  step();
+  key(SDL_KEYDOWN, SDLK_F12);
+  step();
+  fs::current_path(before);
+  int shots = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    RgbaPicture p;
+    std::string error;
+    EXPECT_TRUE(readPngFile(entry.path(), p, error)) << error;
+    EXPECT_EQ(p.width, engine->screen().width);
+    EXPECT_EQ(entry.path().filename().string().rfind("screenshot-", 0), 0u);
+    ++shots;
+  }
+  EXPECT_EQ(shots, 1);
+  fs::remove_all(dir);
+}
+
 TEST_F(WindowTest, TwoFingersHoldTwoButtonsAtOnce) {
   open(400, 200);
   ASSERT_TRUE(engine->scenes().loadSceneFromText("touch", R"({"objects":[
