@@ -1,5 +1,7 @@
 #include "backends/sdl/text_cache.hpp"
 
+#include <algorithm>
+
 #include "platform/log.hpp"
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
