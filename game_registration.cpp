@@ -2,6 +2,7 @@
 // register_<module>() next to its components; this list is the one place that calls them.
 #include "game_registration.hpp"
 
+#include "camera/camera_registration.hpp"
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
 #include "parking/parking_registration.hpp"
@@ -14,4 +15,5 @@ void registerGameComponents(ComponentRegistry& registry) {
   register_vehicle(registry);
   register_records(registry);
   register_parking(registry);
+  register_camera(registry);
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.hpp"
+#include "backends/sdl/sdl_front_end.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/pointer_system.hpp"
@@ -166,6 +167,15 @@ bool readText(const std::filesystem::path& file, std::string* out) {
   return true;
 }
 
+// Draws the engine's current frame offscreen into a PNG file.
+int saveOffscreenShot(Engine& engine, const std::filesystem::path& file) {
+  std::string error;
+  auto view = OffscreenView::create(engine, error);
+  if (view && writePngFile(file, view->capture(), error)) return 0;
+  Log::error("--screenshot " + file.string() + ": " + error);
+  return 1;
+}
+
 }  // namespace
 
 int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
@@ -219,5 +229,6 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
     }
   }
   traceOut.flush();
+  if (options.screenshot) return saveOffscreenShot(engine, *options.screenshot);
   return 0;
 }

@@ -18,8 +18,11 @@ struct HeadlessOptions {
   int height = 720;
   std::optional<std::filesystem::path> inputFile;
   std::vector<std::string> trace;
+  // Where to write a PNG of the last frame, drawn offscreen after the run.
+  std::optional<std::filesystem::path> screenshot;
   RuntimeOptions runtime;
 };
 
-// Returns the process exit code: 0 after the frames ran, 2 on bad input (after a message).
+// Returns the process exit code: 0 after the frames ran, 2 on bad input (after a message), 1
+// when the screenshot could not be written.
 int runHeadless(const HeadlessOptions& options, std::ostream& traceOut);

@@ -8,6 +8,7 @@
 
 #include "app/headless_runner.hpp"
 #include "app/runtime.hpp"
+#include "app/window_runner.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/scene_manager.hpp"
@@ -16,11 +17,14 @@ namespace {
 
 constexpr const char* kUsage =
     R"(usage:
-  parking [--scene NAME] [--store FILE] [--no-ads]
-      open the game (the start scene is "menu" unless NAME is given)
+  parking [--scene NAME] [--store FILE] [--no-ads] [--size WxH] [--fullscreen] [--no-vsync]
+          [--frames N] [--screenshot FILE]
+      open the game window (the start scene is "demo" unless NAME is given); F12 saves a
+      screenshot; --frames and --screenshot stop after N frames and save the last one
   parking --headless --scene NAME --frames N [--dt S] [--seed K] [--store FILE]
-          [--input FILE] [--trace LIST] [--size WxH] [--no-ads]
+          [--input FILE] [--trace LIST] [--size WxH] [--no-ads] [--screenshot FILE]
       run N frames with no window, sound or network; print the trace as JSON lines
+      --screenshot FILE  draw the last frame offscreen into a PNG file
       --dt S        frame delta in seconds (default 1/60)
       --seed K      random seed (default 0)
       --store FILE  the record store (default: the user's data directory)
@@ -30,7 +34,7 @@ constexpr const char* kUsage =
                            call PATH:KIND.OPERATION [ARG] | timescale VALUE | quit
       --trace LIST  comma-separated PATH or PATH:KIND.FIELD items, e.g.
                     /car,/car:forcesBehaviour._speed
-      --size WxH    screen size in pixels (default 1280x720)
+      --size WxH    screen (or window) size in pixels (default 1280x720)
   parking --check-scene FILE...
       validate scene files; exit 2 with one message per problem
   parking --help
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
     args.items.emplace_back(argv[i]);
 
   HeadlessOptions headless;
+  WindowRunOptions window;
   bool runHeadlessMode = false;
   bool framesGiven = false;
   std::vector<std::string> checkFiles;
@@ -116,10 +121,15 @@ int main(int argc, char** argv) {
       checking = true;
       while (args.more())
         checkFiles.push_back(args.next());
+    } else if (arg == "--fullscreen") {
+      window.fullscreen = true;
+    } else if (arg == "--no-vsync") {
+      window.vsync = false;
     } else if (arg == "--no-ads") {
       headless.runtime.adsDisabled = true;
     } else if (arg == "--scene" || arg == "--frames" || arg == "--dt" || arg == "--seed" ||
-               arg == "--store" || arg == "--input" || arg == "--trace" || arg == "--size") {
+               arg == "--store" || arg == "--input" || arg == "--trace" || arg == "--size" ||
+               arg == "--screenshot") {
       const std::string* v = value(arg.c_str());
       if (!v) return usageError(arg + " needs a value");
       if (arg == "--scene") {
@@ -136,6 +146,8 @@ int main(int argc, char** argv) {
           return usageError("--seed expects a whole number of 0 or more, got \"" + *v + "\"");
       } else if (arg == "--store") {
         headless.runtime.storeFile = *v;
+      } else if (arg == "--screenshot") {
+        headless.screenshot = *v;
       } else if (arg == "--input") {
         headless.inputFile = *v;
       } else if (arg == "--trace") {
@@ -158,9 +170,11 @@ int main(int argc, char** argv) {
     if (!framesGiven) return usageError("--headless needs --frames N");
     return runHeadless(headless, std::cout);
   }
-  std::fprintf(stderr,
-               "The window front end is not built yet. Run a scene headless instead, e.g.\n"
-               "  parking --headless --scene %s --frames 600\n",
-               headless.scene.empty() ? "demo" : headless.scene.c_str());
-  return 0;
+  window.scene = headless.scene.empty() ? "demo" : headless.scene;
+  window.width = headless.width;
+  window.height = headless.height;
+  window.runtime = headless.runtime;
+  if (framesGiven) window.frames = headless.frames;
+  if (headless.screenshot) window.screenshot = headless.screenshot->string();
+  return runWindow(window);
 }

@@ -1,6 +1,7 @@
 #include "app/runtime.hpp"
 
 #include "backends/box2d/box2d_physics.hpp"
+#include "backends/openal/openal_output.hpp"
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game_registration.hpp"
@@ -18,7 +19,13 @@ const ComponentRegistry& gameRegistry() {
   return registry;
 }
 
-void installPhysics(Engine& engine) { installBox2DPhysics(engine); }
+void installPhysics(Engine& engine) {
+  installBox2DPhysics(engine);
+}
+
+void installAudioDevice(Engine& engine) {
+  installOpenAlOutput(engine);
+}
 
 void installRuntime(Engine& engine, const RuntimeOptions& options) {
   installPhysics(engine);

@@ -20,5 +20,8 @@ struct RuntimeOptions {
 // Steps 2D physics on Box2D within the engine's fixed steps (part of installRuntime).
 void installPhysics(Engine& engine);
 
+// Gives the engine a sound device when there is one (windowed runs; headless runs stay silent).
+void installAudioDevice(Engine& engine);
+
 // Installs the backends on a fresh engine.
 void installRuntime(Engine& engine, const RuntimeOptions& options);

@@ -2,7 +2,8 @@
 // Names of assets as scene data gives them. The front end turns them into textures and sounds.
 #include <string>
 
-// A picture by name, e.g. "car_red" for assets/sprites/car_red.png. Empty means none.
+// A picture by name, e.g. "car_red" for sprites/car_red.png (EngineConfig::assetFile). Empty means
+// none.
 struct Sprite {
   static constexpr const char* kDescription = "a sprite name";
   std::string name;
@@ -10,7 +11,7 @@ struct Sprite {
   bool empty() const { return name.empty(); }
 };
 
-// A sound by name, e.g. "engine_loop" for assets/sounds/engine_loop.wav. Empty means none.
+// A sound by name, e.g. "engine_loop" for sounds/engine_loop.wav. Empty means none.
 struct AudioClip {
   static constexpr const char* kDescription = "a sound name";
   std::string name;

@@ -33,7 +33,8 @@ float AudioSystem::clipDuration(const std::string& clipName) {
   if (!plainName(clipName)) {
     Log::error("Audio clip \"" + clipName + "\": a clip name may not contain a path");
   } else {
-    const auto file = engine_.config().assetDir / "sounds" / (clipName + ".wav");
+    const auto file =
+        engine_.config().assetFile(std::filesystem::path("sounds") / (clipName + ".wav"));
     std::string error;
     seconds = wavDurationSeconds(file, error);
     if (!error.empty())

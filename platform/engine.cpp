@@ -196,6 +196,13 @@ void Engine::runPendingStarts() {
   start_queue_.clear();
 }
 
+std::filesystem::path EngineConfig::assetFile(const std::filesystem::path& relative) const {
+  std::error_code ec;
+  const auto own = assetDir / relative;
+  if (std::filesystem::exists(own, ec)) return own;
+  return generatedAssetDir / relative;
+}
+
 // -- frame -------------------------------------------------------------------------------------
 
 // One frame, in this order:

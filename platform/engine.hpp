@@ -24,9 +24,14 @@ class PointerSystem;
 class AudioSystem;
 
 struct EngineConfig {
-  std::filesystem::path assetDir = PARKING_ASSET_DIR;
+  std::filesystem::path assetDir = PARKING_ASSET_DIR;  // hand-written: scenes, ads
+  std::filesystem::path generatedAssetDir = PARKING_GENERATED_ASSET_DIR;  // sprites, sounds
   Screen screen;
   bool headless = true;
+
+  // Where an asset file is, e.g. "sounds/crash.wav": under assetDir when it is there (a
+  // hand-made file wins), else under generatedAssetDir.
+  std::filesystem::path assetFile(const std::filesystem::path& relative) const;
 };
 
 class Engine {

@@ -1,6 +1,7 @@
 // The game binary's headless mode and scene checker, run as a real child process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.hpp"
+#include "platform/png.hpp"
 
 namespace {
 
@@ -21,10 +23,11 @@ struct RunResult {
   std::string out;
 };
 
-// Runs the binary with stderr folded into the output, returning the exit code.
-RunResult run(const std::string& args) {
+// Runs the binary with stderr folded into the output, returning the exit code. `prefix` goes
+// before the binary (an env command).
+RunResult run(const std::string& args, const std::string& prefix = "") {
   RunResult r;
-  const std::string command = std::string(PARKING_BINARY) + " " + args + " 2>&1";
+  const std::string command = prefix + std::string(PARKING_BINARY) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buffer{};
@@ -124,6 +127,38 @@ TEST_F(RunnerTest, HelpAndCheckingShippedScenesSucceed) {
     files += " " + entry.path().string();
   const RunResult r = run("--check-scene" + files);
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST_F(RunnerTest, HeadlessScreenshotIsAPngOfTheLastFrame) {
+  const struct {
+    const char* size;
+    int width, height;
+  } cases[] = {{"", 1280, 720}, {" --size 320x200", 320, 200}};
+  for (const auto& c : cases) {
+    const std::string shot = (dir / "shot.png").string();
+    const RunResult r = run("--headless --scene demo --frames 3 --store " + store() +
+                            " --screenshot " + shot + c.size);
+    ASSERT_EQ(r.code, 0) << r.out;
+    RgbaPicture p;
+    std::string error;
+    ASSERT_TRUE(readPngFile(shot, p, error)) << error;
+    EXPECT_EQ(p.width, c.width);
+    EXPECT_EQ(p.height, c.height);
+  }
+  const RunResult bad = run("--headless --scene demo --frames 1 --store " + store() +
+                            " --screenshot " + (dir / "no" / "such" / "dir.png").string());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find("--screenshot"), std::string::npos) << bad.out;
+}
+
+TEST_F(RunnerTest, WithoutADisplayTheWindowSaysSoInOneLineAndPointsToHeadless) {
+  const RunResult r = run("--scene demo --frames 1 --store " + store(),
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  const std::string& out = r.out;
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("No display"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless --scene demo"), std::string::npos) << out;
 }
 
 TEST(InputScript, ParsesVerbsAndSortsByFrameKeepingFileOrder) {

@@ -1,0 +1,40 @@
+#include "app/window_runner.hpp"
+
+#include <cstdio>
+
+#include "backends/sdl/sdl_front_end.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/scene_manager.hpp"
+
+int runWindow(const WindowRunOptions& options) {
+  EngineConfig config;
+  config.headless = false;
+  config.screen.width = options.width;
+  config.screen.height = options.height;
+  Engine engine(gameRegistry(), config);
+  installRuntime(engine, options.runtime);
+
+  WindowOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.fullscreen = options.fullscreen;
+  window.vsync = options.vsync;
+  std::string error;
+  auto view = SdlWindow::open(engine, window, error);
+  if (!view) {
+    std::fprintf(stderr,
+                 "No display to open the game window on (%s). Run it headless instead: parking "
+                 "--headless --scene %s --frames 600 --screenshot shot.png\n",
+                 error.c_str(), options.scene.c_str());
+    return 2;
+  }
+  installAudioDevice(engine);
+  if (!engine.scenes().loadScene(options.scene)) return 2;
+  view->run(options.frames);
+  if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {
+    Log::error("--screenshot " + options.screenshot + ": " + error);
+    return 1;
+  }
+  return 0;
+}

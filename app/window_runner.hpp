@@ -1,0 +1,20 @@
+#pragma once
+// Runs the game in a window until the player closes it.
+#include <string>
+
+#include "app/runtime.hpp"
+
+struct WindowRunOptions {
+  std::string scene = "demo";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  long frames = -1;        // stop after this many frames when positive (tests)
+  std::string screenshot;  // written after the last frame when not empty
+  RuntimeOptions runtime;
+};
+
+// 0 when the player quit, 2 when there is no display (after one line saying so and naming the
+// headless mode) or the scene cannot be loaded, 1 when the screenshot failed.
+int runWindow(const WindowRunOptions& options);

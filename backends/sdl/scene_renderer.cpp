@@ -1,0 +1,260 @@
+#include "backends/sdl/scene_renderer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/line_renderer.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/transform.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_layout.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/input_field.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_label.hpp"
+
+namespace {
+
+SDL_Color toSdl(Color c, float alpha) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(mathf::clamp01(v) * 255.0f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(alpha)};
+}
+
+// A point inside a quad given by its corners (lower-left, upper-left, upper-right, lower-right)
+// at u across and v up.
+Vec2 inQuad(const std::array<Vec2, 4>& q, float u, float v) {
+  const Vec2 bottom = q[0] + (q[3] - q[0]) * u;
+  const Vec2 top = q[1] + (q[2] - q[1]) * u;
+  return bottom + (top - bottom) * v;
+}
+
+// The part of the unit square an image's fill shows, as a convex polygon of (u, v) points.
+std::vector<Vec2> fillPolygon(const Image& image) {
+  const float f = image.fillAmount();
+  const int origin = image.fillOrigin;
+  switch (image.fillMethod) {
+    case Image::FillMethod::None:
+      return {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    case Image::FillMethod::Horizontal: {
+      const float a = origin == 1 ? 1.0f - f : 0.0f, b = origin == 1 ? 1.0f : f;
+      return {{a, 0}, {a, 1}, {b, 1}, {b, 0}};
+    }
+    case Image::FillMethod::Vertical: {
+      const float a = origin == 1 ? 1.0f - f : 0.0f, b = origin == 1 ? 1.0f : f;
+      return {{0, a}, {0, b}, {1, b}, {1, a}};
+    }
+    case Image::FillMethod::Radial360:
+      break;
+  }
+  if (f <= 0.0f) return {};
+  // Origins: 0 bottom, 1 right, 2 top, 3 left; angles in degrees, counter-clockwise from +u.
+  static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+  const float start = kStart[std::clamp(origin, 0, 3)];
+  const float sweep = 360.0f * f * (image.fillClockwise ? -1.0f : 1.0f);
+  std::vector<float> angles{start};
+  // The square's corners inside the sweep keep the edges straight.
+  for (int k = -8; k <= 8; ++k) {
+    const float corner = 45.0f + 90.0f * static_cast<float>(k);
+    const float rel = corner - start;
+    if ((sweep > 0 && rel > 0 && rel < sweep) || (sweep < 0 && rel < 0 && rel > sweep))
+      angles.push_back(corner);
+  }
+  std::sort(angles.begin() + 1, angles.end(),
+            [sweep](float a, float b) { return sweep > 0 ? a < b : a > b; });
+  angles.push_back(start + sweep);
+  std::vector<Vec2> poly{{0.5f, 0.5f}};
+  for (float a : angles) {
+    const float r = a * kDeg2Rad;
+    const Vec2 d{std::cos(r), std::sin(r)};
+    const float m = std::max(std::fabs(d.x), std::fabs(d.y));
+    poly.push_back({0.5f + 0.5f * d.x / m, 0.5f + 0.5f * d.y / m});
+  }
+  return poly;
+}
+
+struct WorldItem {
+  int order;
+  const SpriteRenderer* sprite;
+  const LineRenderer* line;
+};
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Engine& engine)
+    : renderer_(renderer), engine_(engine), textures_(renderer, engine.config()), text_(renderer) {}
+
+SDL_FPoint SceneRenderer::toTarget(Vec2 screen) const {
+  return {screen.x, static_cast<float>(engine_.screen().height) - screen.y};
+}
+
+void SceneRenderer::render() {
+  Camera* camera = Camera::main(engine_);
+  const SDL_Color bg = camera ? toSdl(camera->backgroundColor, 1.0f) : SDL_Color{0, 0, 0, 255};
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  if (camera) drawWorld(*camera);
+  for (Canvas* canvas : rootCanvasesBackToFront(engine_))
+    drawUiTree(canvas->gameObject(), *canvas);
+  text_.endFrame();
+}
+
+void SceneRenderer::drawWorld(const Camera& camera) {
+  std::vector<WorldItem> items;
+  for (SpriteRenderer* s : engine_.findAll<SpriteRenderer>())
+    if (s->enabled()) items.push_back({s->sortingOrder, s, nullptr});
+  for (LineRenderer* l : engine_.findAll<LineRenderer>())
+    if (l->enabled()) items.push_back({l->sortingOrder, nullptr, l});
+  // Equal orders keep hierarchy order: later objects on top.
+  std::stable_sort(items.begin(), items.end(),
+                   [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+  for (const WorldItem& item : items) {
+    if (item.sprite) drawSprite(*item.sprite, camera);
+    if (item.line) drawLine(*item.line, camera);
+  }
+}
+
+void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camera) {
+  const Transform& t = sprite.transform();
+  const float perPixel = camera.worldPerPixel();
+  if (perPixel <= 0.0f || sprite.color.a <= 0.0f) return;
+  const Vec3 scale = t.lossyScale();
+  const float w = sprite.size.x * std::fabs(scale.x) / perPixel;
+  const float h = sprite.size.y * std::fabs(scale.y) / perPixel;
+  const SDL_FPoint centre = toTarget(camera.worldToScreenPoint(t.position()).xy());
+  // A blit (rotated when needed) is much cheaper than textured triangles, above all in software.
+  const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  int flip = SDL_FLIP_NONE;
+  if (sprite.flipX != (scale.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
+  if (sprite.flipY != (scale.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
+  const double angle = -(t.rotation() - camera.transform().rotation());
+  SDL_Texture* texture = textures_.get(sprite.sprite.name);
+  const SDL_Color c = toSdl(sprite.color, sprite.color.a);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  if (std::fmod(std::fabs(angle), 360.0) == 0.0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneRenderer::drawLine(const LineRenderer& line, const Camera& camera) {
+  const std::vector<Vec3> world = line.worldPoints();
+  if (world.size() < 2) return;
+  std::vector<Vec2> pts;
+  for (const Vec3& p : world)
+    pts.push_back(camera.worldToScreenPoint(p).xy());
+  if (line.loop) pts.push_back(pts.front());
+  const float perPixel = camera.worldPerPixel();
+  const float half = perPixel > 0 ? std::max(0.5f, line.width * 0.5f / perPixel) : 0.5f;
+  const SDL_Color colour = toSdl(line.color, line.color.a);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  auto quad = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    const int base = static_cast<int>(v.size());
+    for (Vec2 p : {a, b, c, d})
+      v.push_back({toTarget(p), colour, {0.5f, 0.5f}});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    const Vec2 d = pts[i + 1] - pts[i];
+    const float len = d.length();
+    if (len <= 0.0f) continue;
+    const Vec2 n{-d.y / len * half, d.x / len * half};
+    const Vec2 e = d / len * half;  // a little past each end so corners close
+    quad(pts[i] - e + n, pts[i + 1] + e + n, pts[i + 1] + e - n, pts[i] - e - n);
+  }
+  if (!v.empty())
+    SDL_RenderGeometry(renderer_, textures_.white(), v.data(), static_cast<int>(v.size()),
+                       idx.data(), static_cast<int>(idx.size()));
+}
+
+void SceneRenderer::drawUiTree(const GameObject& object, const Canvas& canvas) {
+  if (!object.activeInHierarchy()) return;
+  if (const auto* rect = object.getComponent<RectTransform>()) {
+    const float scale = canvas.scaleFactor() * std::fabs(object.transform().lossyScale().y);
+    for (const Image* image : object.getComponents<Image>())
+      if (image->enabled()) drawImage(*image, *rect);
+    for (const TextLabel* label : object.getComponents<TextLabel>())
+      if (label->enabled())
+        drawText(label->text, static_cast<int>(std::lround(label->fontSize * scale)),
+                 static_cast<int>(label->align),
+                 Color{label->color.r, label->color.g, label->color.b, label->renderedAlpha()},
+                 *rect, 0.0f);
+    if (const auto* field = object.getComponent<InputField>())
+      if (field->enabled()) drawInputField(*field, *rect, canvas);
+  }
+  for (const GameObject* child : object.children())
+    drawUiTree(*child, canvas);
+}
+
+void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
+  const float alpha = image.renderedAlpha();
+  if (alpha <= 0.0f) return;
+  const std::vector<Vec2> poly = fillPolygon(image);
+  if (poly.size() < 3) return;
+  const auto corners = rect.screenRect();
+  const SDL_Color colour = toSdl(image.color, alpha);
+  std::vector<SDL_Vertex> v;
+  for (Vec2 uv : poly)
+    v.push_back({toTarget(inQuad(corners, uv.x, uv.y)), colour, {uv.x, 1.0f - uv.y}});
+  std::vector<int> idx;
+  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
+    idx.insert(idx.end(), {0, i, i + 1});
+  SDL_RenderGeometry(renderer_, textures_.get(image.sprite.name), v.data(),
+                     static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SceneRenderer::drawText(const std::string& text, int pixelSize, int align, Color colour,
+                             const RectTransform& rect, float padding) {
+  if (text.empty() || colour.a <= 0.0f) return;
+  const auto c = rect.screenRect();
+  const float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}) + padding;
+  const float right = std::max({c[0].x, c[1].x, c[2].x, c[3].x}) - padding;
+  const float top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  const float bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+  std::vector<TextCache::Line> lines;
+  std::istringstream in(text);
+  float total = 0;
+  for (std::string part; std::getline(in, part);) {
+    TextCache::Line line = text_.get(part.empty() ? " " : part, pixelSize);
+    lines.push_back(line);
+    total += static_cast<float>(line.height);
+  }
+  const SDL_Color tint = toSdl(colour, colour.a);
+  // Lines stack down from the top of a block centred in the rectangle.
+  float y = static_cast<float>(engine_.screen().height) - (top + bottom) * 0.5f - total * 0.5f;
+  for (const TextCache::Line& line : lines) {
+    if (line.texture) {
+      const float w = static_cast<float>(line.width);
+      const float x = align == static_cast<int>(TextLabel::TextAlign::Left) ? left
+                      : align == static_cast<int>(TextLabel::TextAlign::Right)
+                          ? right - w
+                          : (left + right - w) * 0.5f;
+      SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(line.texture, tint.a);
+      const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line.height)};
+      SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+    }
+    y += static_cast<float>(line.height);
+  }
+}
+
+void SceneRenderer::drawInputField(const InputField& field, const RectTransform& rect,
+                                   const Canvas& canvas) {
+  const auto c = rect.screenRect();
+  const float height = std::fabs(c[1].y - c[0].y);
+  const int size = std::max(1, static_cast<int>(std::lround(height * 0.5f)));
+  const float pad = 10.0f * canvas.scaleFactor();
+  const bool empty = field.text.empty();
+  const std::string caret = field.focused() ? "|" : "";
+  const std::string shown = empty && !field.focused() ? field.placeholder : field.text + caret;
+  const Color colour =
+      empty && !field.focused() ? Color{0.2f, 0.2f, 0.2f, 0.5f} : Color{0.1f, 0.1f, 0.1f, 1.0f};
+  drawText(shown, size, static_cast<int>(TextLabel::TextAlign::Left), colour, rect, pad);
+}

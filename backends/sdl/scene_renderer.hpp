@@ -1,0 +1,43 @@
+#pragma once
+// Draws one frame of an engine: the main camera's background, sprite and line renderers in
+// sorting order through its orthographic view, then the root canvases back to front.
+#include "backends/sdl/sdl_include.hpp"
+#include "backends/sdl/text_cache.hpp"
+#include "backends/sdl/texture_cache.hpp"
+#include "platform/math.hpp"
+
+class Engine;
+class Camera;
+class Canvas;
+class GameObject;
+class Image;
+class InputField;
+class LineRenderer;
+class RectTransform;
+class SpriteRenderer;
+class TextLabel;
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, Engine& engine);
+
+  // Draws into the renderer's target; presenting is the caller's job.
+  void render();
+
+ private:
+  void drawWorld(const Camera& camera);
+  void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
+  void drawLine(const LineRenderer& line, const Camera& camera);
+  void drawUiTree(const GameObject& object, const Canvas& canvas);
+  void drawImage(const Image& image, const RectTransform& rect);
+  void drawText(const std::string& text, int pixelSize, int align, Color colour,
+                const RectTransform& rect, float padding);
+  void drawInputField(const InputField& field, const RectTransform& rect, const Canvas& canvas);
+  // Screen pixels with y up (the engine's convention) to the renderer's y-down pixels.
+  SDL_FPoint toTarget(Vec2 screen) const;
+
+  SDL_Renderer* renderer_;
+  Engine& engine_;
+  TextureCache textures_;
+  TextCache text_;
+};

@@ -1,0 +1,247 @@
+#include "backends/sdl/sdl_front_end.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "backends/sdl/scene_renderer.hpp"
+#include "backends/sdl/sdl_include.hpp"
+#include "backends/sdl/sdl_input.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/ui/canvas_layout.hpp"
+
+namespace {
+
+RgbaPicture readTarget(SDL_Renderer* renderer) {
+  RgbaPicture p;
+  if (SDL_GetRendererOutputSize(renderer, &p.width, &p.height) != 0) return p;
+  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 4);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.pixels.data(),
+                           p.width * 4) != 0) {
+    Log::error(std::string("SDL: cannot read the frame back: ") + SDL_GetError());
+    p = {};
+  }
+  return p;
+}
+
+bool nonEmptyEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
+// -- offscreen ----------------------------------------------------------------------------------
+
+struct OffscreenView::Impl {
+  Engine& engine;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SceneRenderer> scene;
+  bool drawn = false;
+
+  explicit Impl(Engine& e) : engine(e) {}
+  ~Impl() {
+    engine.onRender = nullptr;
+    scene.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  void draw() {
+    scene->render();
+    drawn = true;
+  }
+};
+
+OffscreenView::OffscreenView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OffscreenView::~OffscreenView() = default;
+
+std::unique_ptr<OffscreenView> OffscreenView::create(Engine& engine, std::string& error) {
+  auto impl = std::make_unique<Impl>(engine);
+  const Screen& s = engine.screen();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    error = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->scene = std::make_unique<SceneRenderer>(impl->renderer, engine);
+  Impl* raw = impl.get();
+  engine.onRender = [raw] { raw->draw(); };
+  return std::unique_ptr<OffscreenView>(new OffscreenView(std::move(impl)));
+}
+
+RgbaPicture OffscreenView::capture() {
+  if (!impl_->drawn) {
+    updateCanvasLayouts(impl_->engine);
+    impl_->draw();
+  }
+  return readTarget(impl_->renderer);
+}
+
+// -- window -------------------------------------------------------------------------------------
+
+struct SdlWindow::Impl {
+  Engine& engine;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SceneRenderer> scene;
+  std::unique_ptr<SdlInput> input;
+  bool vsync = false;
+  bool accelerated = false;
+  bool closed = false;
+
+  explicit Impl(Engine& e) : engine(e) {}
+  ~Impl() {
+    engine.onRender = nullptr;
+    input.reset();
+    scene.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    // The last user shuts SDL down, which also lets go of its D-Bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+
+  // Render pixels per window point (above 1 on high-DPI screens).
+  float pointScale() const {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    SDL_GetWindowSize(window, &ww, &wh);
+    return ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+  }
+
+  void syncScreen() {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    Screen& s = engine.screen();
+    s.width = pw;
+    s.height = ph;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0)
+      s.dpi = ddpi;
+  }
+
+  void present() {
+    scene->render();
+    SDL_RenderPresent(renderer);
+  }
+};
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlWindow::~SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const WindowOptions& options,
+                                           std::string& error) {
+  // Touches are pointers of their own; SDL should not also turn them into mouse clicks.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without a display server SDL would fall back to its invisible offscreen driver; a window
+  // nobody can see is no use, so say there is no display unless a driver was asked for.
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  const bool chosen = wanted && *wanted;
+  if (!chosen && !nonEmptyEnv("DISPLAY") && !nonEmptyEnv("WAYLAND_DISPLAY")) {
+    error = "DISPLAY and WAYLAND_DISPLAY are not set";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    error = "SDL could only offer its \"" + driver + "\" driver";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>(engine);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!impl->window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  const Uint32 vsyncFlag = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+  impl->accelerated = impl->renderer != nullptr;
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) {
+    error = std::string("cannot make a renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl->renderer, &info);
+  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::info(std::string("Video: ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
+            (impl->vsync ? ", vsync" : ""));
+  impl->syncScreen();
+  impl->scene = std::make_unique<SceneRenderer>(impl->renderer, engine);
+  impl->input = std::make_unique<SdlInput>(engine);
+  Impl* raw = impl.get();
+  engine.onRender = [raw] { raw->present(); };
+  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+bool SdlWindow::acceleratedRenderer() const {
+  return impl_->accelerated;
+}
+
+bool SdlWindow::pumpEvents() {
+  SDL_Event e;
+  const float scale = impl_->pointScale();
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) impl_->closed = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      impl_->syncScreen();
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) {
+      char name[64];
+      const std::time_t now = std::time(nullptr);
+      std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&now));
+      std::string error;
+      if (saveScreenshot(name, error))
+        Log::info(std::string("Screenshot saved to ") + name);
+      else
+        Log::error("Screenshot: " + error);
+      continue;
+    }
+    impl_->input->handle(e, scale);
+  }
+  impl_->input->syncTextInput();
+  return !impl_->closed;
+}
+
+void SdlWindow::run(long maxFrames) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (long n = 0; maxFrames < 0 || n < maxFrames; ++n) {
+    if (!pumpEvents() || impl_->engine.quitRequested()) break;
+    const auto now = Clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    impl_->engine.runFrame(dt);
+    // Without vsync, keep to about 60 frames a second instead of spinning.
+    if (!impl_->vsync) {
+      const auto spent = Clock::now() - now;
+      const auto frame = std::chrono::microseconds(16667);
+      if (spent < frame)
+        SDL_Delay(static_cast<Uint32>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
+    }
+  }
+}
+
+RgbaPicture SdlWindow::capture() {
+  return readTarget(impl_->renderer);
+}
+
+bool SdlWindow::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+  // The back buffer is undefined after a present; draw the frame again to read it.
+  impl_->scene->render();
+  const RgbaPicture p = capture();
+  if (p.pixels.empty()) return error = "no picture to save", false;
+  return writePngFile(file, p, error);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The game's window and its offscreen twin. Both draw the engine with SceneRenderer after each
+// frame (Engine::onRender); the window also feeds SDL's input events to the engine.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/png.hpp"
+
+class Engine;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Parking";
+};
+
+// Renders the engine's frames in software into memory at the engine's screen size.
+class OffscreenView {
+ public:
+  // False (with the reason) when SDL cannot make a software renderer.
+  static std::unique_ptr<OffscreenView> create(Engine& engine, std::string& error);
+  ~OffscreenView();
+  // The last frame drawn (or a fresh draw when none was).
+  RgbaPicture capture();
+
+ private:
+  struct Impl;
+  explicit OffscreenView(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+class SdlWindow {
+ public:
+  // Null with the reason when there is no display or no window can be made.
+  static std::unique_ptr<SdlWindow> open(Engine& engine, const WindowOptions& options,
+                                         std::string& error);
+  ~SdlWindow();
+
+  // Runs frames until the player closes the window or the game quits; a positive maxFrames
+  // stops after that many.
+  void run(long maxFrames = -1);
+  // Handles the pending SDL events; false once the window was closed.
+  bool pumpEvents();
+  RgbaPicture capture();
+  bool saveScreenshot(const std::filesystem::path& file, std::string& error);
+  bool acceleratedRenderer() const;
+
+ private:
+  struct Impl;
+  explicit SdlWindow(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Turns SDL events into the engine's input: the mouse and every touch finger become pointers with
+// their own ids, keys set the engine's named keys (which drive the axes), gamepad sticks and
+// triggers hold the "Horizontal" and "Vertical" axes, typed text goes to the focused input field.
+#include <map>
+#include <utility>
+
+#include "backends/sdl/sdl_include.hpp"
+
+class Engine;
+
+class SdlInput {
+ public:
+  static constexpr int kMousePointer = 0;  // touch fingers get 1, 2, ... while held
+
+  explicit SdlInput(Engine& engine) : engine_(engine) {}
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // `pointScale` turns window points into render pixels (high-DPI screens); mouse positions
+  // come in points, finger positions as fractions of the window.
+  void handle(const SDL_Event& event, float pointScale);
+  // Starts or stops the platform's text input to follow the focused input field.
+  void syncTextInput();
+
+ private:
+  void key(SDL_Keycode code, bool down);
+  void pointer(int id, int phase, float x, float y);
+  void controllerAxis();
+  int fingerPointer(SDL_TouchID touch, SDL_FingerID finger, bool create);
+
+  Engine& engine_;
+  bool mouse_down_ = false;
+  bool text_input_ = false;
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  float axes_[SDL_CONTROLLER_AXIS_MAX] = {};
+};

@@ -1,0 +1,54 @@
+#include "backends/sdl/texture_cache.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/png.hpp"
+
+SDL_Texture* textureFromPicture(SDL_Renderer* renderer, const RgbaPicture& picture) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     picture.width, picture.height);
+  if (!t) {
+    Log::error(std::string("SDL: cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, picture.pixels.data(), picture.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const EngineConfig& config)
+    : renderer_(renderer), config_(config) {
+  RgbaPicture w;
+  w.width = w.height = 4;
+  w.pixels.assign(4 * 4 * 4, 255);
+  white_ = textureFromPicture(renderer_, w);
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [name, t] : textures_)
+    if (t) SDL_DestroyTexture(t);
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+SDL_Texture* TextureCache::get(const std::string& sprite) {
+  if (sprite.empty()) return white_;
+  auto it = textures_.find(sprite);
+  if (it == textures_.end()) it = textures_.emplace(sprite, load(sprite)).first;
+  return it->second ? it->second : white_;
+}
+
+SDL_Texture* TextureCache::load(const std::string& sprite) {
+  // Sprite names come from scene data: plain names only.
+  if (sprite.find_first_of("/\\") != std::string::npos || sprite.find("..") != std::string::npos) {
+    Log::error("Sprite \"" + sprite + "\": a sprite name may not contain a path");
+    return nullptr;
+  }
+  RgbaPicture picture;
+  std::string error;
+  const auto file = config_.assetFile(std::filesystem::path("sprites") / (sprite + ".png"));
+  if (!readPngFile(file, picture, error)) {
+    Log::error("Sprite \"" + sprite + "\": " + error + "; drawn as a plain rectangle");
+    return nullptr;
+  }
+  return textureFromPicture(renderer_, picture);
+}

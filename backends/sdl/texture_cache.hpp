@@ -1,0 +1,33 @@
+#pragma once
+// Sprite textures by name, loaded from sprites/NAME.png on first use and kept for the run.
+// A missing or broken file is logged once and drawn as a plain white rectangle.
+#include <map>
+#include <string>
+
+#include "backends/sdl/sdl_include.hpp"
+
+struct EngineConfig;
+
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, const EngineConfig& config);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture of a sprite, or the white texture for an empty name or an unusable file.
+  SDL_Texture* get(const std::string& sprite);
+  SDL_Texture* white() const { return white_; }
+
+ private:
+  SDL_Texture* load(const std::string& sprite);
+
+  SDL_Renderer* renderer_;
+  const EngineConfig& config_;
+  SDL_Texture* white_ = nullptr;
+  std::map<std::string, SDL_Texture*> textures_;  // null entries: failed loads, not retried
+};
+
+// An SDL texture of an RGBA picture, or null with the SDL error logged.
+struct RgbaPicture;
+SDL_Texture* textureFromPicture(SDL_Renderer* renderer, const RgbaPicture& picture);

@@ -1,0 +1,75 @@
+#include <cmath>
+
+#include "tools/assetgen/sprites.hpp"
+
+namespace {
+
+// Car paint: a rounded body lit from above, darker towards its sides.
+Paint bodyShading(Rgba base, float cy, float halfH) {
+  return [=](float, float y) {
+    const float t = (y - cy) / halfH;
+    return shade(base, 1.12f - 0.38f * t * t - 0.08f * t);
+  };
+}
+
+}  // namespace
+
+void paintCar(Raster& r, float cx, float cy, float length, Rgba body) {
+  const float s = length / 240.0f;  // drawn on a 240 x 112 layout
+  auto X = [&](float v) { return cx + v * s; };
+  auto Y = [&](float v) { return cy + v * s; };
+  const Sdf hull = roundRect(cx, cy, 118 * s, 50 * s, 28 * s);
+  r.shadow(hull, 3 * s, 6 * s, 10 * s, 0.35f);
+  // Mirrors stick out just behind the windscreen.
+  r.fill(ellipse(X(30), Y(-54), 8 * s, 6 * s), shade(body, 0.7f));
+  r.fill(ellipse(X(30), Y(54), 8 * s, 6 * s), shade(body, 0.7f));
+  r.fill(hull, bodyShading(body, cy, 50 * s));
+  r.fill(outline(hull, 2.0f * s), Rgba{0, 0, 0, 0.35f});
+  // Glass: windscreen at the front (+x), rear window at the back.
+  const Rgba glass = hex(0x1d2a38), glassHi = hex(0x5b7a99);
+  r.fill(polygon({{X(28), Y(-38)}, {X(58), Y(-30)}, {X(58), Y(30)}, {X(28), Y(38)}}),
+         horizontal(X(28), glassHi, X(58), glass));
+  r.fill(polygon({{X(-62), Y(-34)}, {X(-44), Y(-38)}, {X(-44), Y(38)}, {X(-62), Y(34)}}),
+         horizontal(X(-62), glass, X(-44), glassHi));
+  // Roof with a soft highlight.
+  const Sdf roof = roundRect(X(-8), cy, 34 * s, 36 * s, 12 * s);
+  r.fill(roof, bodyShading(shade(body, 1.06f), cy, 36 * s));
+  r.fill(roundRect(X(-12), Y(-14), 22 * s, 8 * s, 8 * s), Rgba{1, 1, 1, 0.18f}, 6 * s);
+  // Side windows as thin dark strips.
+  r.fill(roundRect(X(-8), Y(-40), 32 * s, 3 * s, 3 * s), glass);
+  r.fill(roundRect(X(-8), Y(40), 32 * s, 3 * s, 3 * s), glass);
+  // Lights.
+  const Rgba head = hex(0xfff6d5), tail = hex(0xd32f2f);
+  r.fill(roundRect(X(112), Y(-34), 5 * s, 9 * s, 4 * s), head);
+  r.fill(roundRect(X(112), Y(34), 5 * s, 9 * s, 4 * s), head);
+  r.fill(roundRect(X(-114), Y(-34), 4 * s, 10 * s, 3 * s), tail);
+  r.fill(roundRect(X(-114), Y(34), 4 * s, 10 * s, 3 * s), tail);
+  // Bonnet line.
+  r.fill(capsule({X(70), Y(-20)}, {X(104), Y(-24)}, 1.2f * s), Rgba{0, 0, 0, 0.15f});
+  r.fill(capsule({X(70), Y(20)}, {X(104), Y(24)}, 1.2f * s), Rgba{0, 0, 0, 0.15f});
+}
+
+void drawVehicleSprites(const SpriteSink& emit) {
+  const struct {
+    const char* name;
+    unsigned colour;
+  } cars[] = {{"car_red", 0xe53935},    {"car_blue", 0x1e88e5},  {"car_green", 0x43a047},
+              {"car_yellow", 0xfdd835}, {"car_white", 0xeceff1}, {"car_black", 0x37474f},
+              {"car_orange", 0xfb8c00}, {"car_purple", 0x8e24aa}};
+  for (const auto& c : cars) {
+    Raster r(256, 128);
+    paintCar(r, 128, 64, 240, hex(c.colour));
+    emit(c.name, r);
+  }
+
+  // A tyre seen from above: dark rubber, tread blocks, a lighter shoulder.
+  Raster wheel(64, 32);
+  const Sdf tyre = roundRect(32, 16, 30, 14, 6);
+  wheel.fill(tyre, vertical(2, hex(0x4a4a4a), 30, hex(0x1c1c1c)));
+  for (int i = 0; i < 7; ++i) {
+    const float x = 8.0f + static_cast<float>(i) * 8.0f;
+    wheel.fill(intersect(tyre, capsule({x - 2, 4}, {x + 2, 28}, 1.5f)), hex(0x111111, 0.8f));
+  }
+  wheel.fill(roundRect(32, 7, 26, 2, 2), Rgba{1, 1, 1, 0.12f}, 2);
+  emit("wheel", wheel);
+}
