@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/headless_run.hpp"
 
 namespace {
 
@@ -40,34 +41,15 @@ class FlowRunner : public ::testing::Test {
 
   // Runs the scene with the script; trace[f] is frame f's line (trace[0] is empty).
   std::vector<Json> run(const std::string& script, int frames) {
-    const auto scriptFile = dir_ / "script.txt";
-    std::ofstream(scriptFile) << script;
-    const std::string command =
-        std::string(PARKING_BINARY) + " --headless --scene flow_demo --dt 0.015625 --seed 7" +
-        " --frames " + std::to_string(frames) + " --store " + (dir_ / "store.sqlite").string() +
-        " --input " + scriptFile.string() + " --trace " + kState + "," + kCountDownLabel + "," +
-        kTimerLabel + "," + kIndicator + "," + kMusic + " 2>" + (dir_ / "stderr.txt").string();
-    std::vector<Json> trace(1);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return trace;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-      out += buffer;
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stderrText();
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      trace.push_back(Json::parse(line));
-    EXPECT_EQ(trace.size(), static_cast<std::size_t>(frames) + 1) << stderrText();
-    return trace;
-  }
-
-  std::string stderrText() const {
-    std::ifstream in(dir_ / "stderr.txt");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    HeadlessTrace run = runHeadlessBinary(
+        dir_,
+        std::string("--scene flow_demo --dt 0.015625 --seed 7 --frames ") + std::to_string(frames) +
+            " --store " + (dir_ / "store.sqlite").string() + " --trace " + kState + "," +
+            kCountDownLabel + "," + kTimerLabel + "," + kIndicator + "," + kMusic,
+        script);
+    EXPECT_TRUE(run.exitedCleanly) << run.stderrText;
+    EXPECT_EQ(run.frames.size(), static_cast<std::size_t>(frames) + 1) << run.stderrText;
+    return run.frames;
   }
 
   // Frames at which the traced state changes, with the state entered.

@@ -21,6 +21,7 @@
 
 #include "platform/format.hpp"
 #include "store_scene.hpp"
+#include "tests/headless_run.hpp"
 
 namespace {
 
@@ -73,27 +74,14 @@ class LevelRunner : public ::testing::Test {
 
   // Runs the level with the script; trace[f] is frame f's line (trace[0] is empty).
   std::vector<Json> run(int level, const std::string& script, int frames = 20000) {
-    const auto scriptFile = folder_.path() / "script.txt";
-    std::ofstream(scriptFile) << script;
-    const std::string command =
-        std::string(PARKING_BINARY) + " --headless --no-ads --scene level_" +
-        std::to_string(level) + " --dt 0.015625 --seed 7 --frames " + std::to_string(frames) +
-        " --store " + store().string() + " --input " + scriptFile.string() + " --trace " + kState +
-        "," + kSlot + "," + kTimeLabel + " 2>" + (folder_.path() / "stderr.txt").string();
-    std::vector<Json> trace(1);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return trace;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-      out += buffer;
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << readFile(folder_.path() / "stderr.txt");
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      trace.push_back(Json::parse(line));
-    return trace;
+    HeadlessTrace run = runHeadlessBinary(
+        folder_.path(),
+        "--no-ads --scene level_" + std::to_string(level) + " --dt 0.015625 --seed 7 --frames " +
+            std::to_string(frames) + " --store " + store().string() + " --trace " + kState + "," +
+            kSlot + "," + kTimeLabel,
+        script);
+    EXPECT_TRUE(run.exitedCleanly) << run.stderrText;
+    return run.frames;
   }
   std::vector<Json> runSolution(int level) {
     const fs::path solution = kAssets / "solutions" / ("level_" + std::to_string(level) + ".txt");

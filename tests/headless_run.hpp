@@ -1,0 +1,48 @@
+#pragma once
+// Runs the game binary's headless runner as a child process with an input script and reads its
+// trace back. frames[f] is frame f's JSON line; frames[0] is empty, so frame numbers index it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+struct HeadlessTrace {
+  bool exitedCleanly = false;  // exit code 0
+  std::vector<nlohmann::json> frames;
+  std::string stderrText;
+};
+
+// `arguments` holds everything but --headless and --input (scene, frames, dt, store, trace...).
+inline HeadlessTrace runHeadlessBinary(const std::filesystem::path& workDir,
+                                       const std::string& arguments, const std::string& script) {
+  HeadlessTrace result;
+  result.frames.resize(1);
+  const auto scriptFile = workDir / "script.txt";
+  const auto errFile = workDir / "stderr.txt";
+  std::ofstream(scriptFile) << script;
+  const std::string command = std::string(PARKING_BINARY) + " --headless " + arguments +
+                              " --input " + scriptFile.string() + " 2>" + errFile.string();
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::string out;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe))
+    out += buffer;
+  const int status = pclose(pipe);
+  result.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream err(errFile);
+  std::ostringstream errText;
+  errText << err.rdbuf();
+  result.stderrText = errText.str();
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    result.frames.push_back(nlohmann::json::parse(line, nullptr, false));
+  return result;
+}
