@@ -110,7 +110,7 @@ TEST(GeneratedAssets, SpritesDecodeAndSoundsHaveLength) {
   const std::filesystem::path dir = PARKING_GENERATED_ASSET_DIR;
   const char* sprites[] = {"car_red",       "car_blue",      "wheel",         "wall",
                            "cone",          "slot",          "star_badge_3",  "steering_wheel",
-                           "pedal_gas",     "pedal_brake",   "gear_stick",    "button",
+                           "pedal_throttle",     "pedal_brake",   "gear_stick",    "button",
                            "star",          "icon_pause",    "panel",         "white",
                            "ad_city_valet", "ad_truck_yard", "ad_night_drive"};
   for (const char* name : sprites) {
@@ -125,7 +125,7 @@ TEST(GeneratedAssets, SpritesDecodeAndSoundsHaveLength) {
   const struct {
     const char* name;
     float seconds;
-  } sounds[] = {{"engine_loop", 1.0f},     {"indicator_tick", 0.5f}, {"door_open", 0.6f},
+  } sounds[] = {{"engine_loop", 1.0f},     {"blinker_tick", 0.5f}, {"door_open", 0.6f},
                 {"door_shut", 0.5f},       {"gear_click", 0.18f},    {"crash", 1.4f},
                 {"menu_music_loop", 16.0f}};
   for (const auto& s : sounds) {

@@ -84,7 +84,7 @@ std::vector<float> engineLoop() {
   return s;
 }
 
-std::vector<float> indicatorTick() {
+std::vector<float> blinkerTick() {
   auto s = silence(0.5f);
   burst(s, 0.0f, 300, 0.6f, 0.2f, 11);
   ping(s, 0.0f, 2400, 120, 0.5f);
@@ -213,7 +213,7 @@ std::vector<std::uint8_t> encodeWav(const std::vector<float>& samples, int sampl
 
 void makeSounds(const SoundSink& emit) {
   emit("engine_loop", engineLoop());
-  emit("indicator_tick", indicatorTick());
+  emit("blinker_tick", blinkerTick());
   emit("door_open", doorOpen());
   emit("door_shut", doorShut());
   emit("gear_click", gearClick());

@@ -72,4 +72,27 @@ void drawVehicleSprites(const SpriteSink& emit) {
   }
   wheel.fill(roundRect(32, 7, 26, 2, 2), Rgba{1, 1, 1, 0.12f}, 2);
   emit("wheel", wheel);
+
+  // Indicator lamp: an amber lens with a bright core and a soft glow around it.
+  Raster blinker(48, 48);
+  blinker.fill(circle(24, 24, 22), hex(0xffb300, 0.35f), 8);
+  blinker.fill(circle(24, 24, 14), radial(20, 19, 18, hex(0xffe082), hex(0xff8f00)));
+  blinker.fill(ring(24, 24, 14, 2), hex(0xb35900, 0.8f));
+  blinker.fill(ellipse(20, 18, 5, 3.5f), Rgba{1, 1, 1, 0.6f}, 3);
+  emit("blinker", blinker);
+
+  // Brake lamp: a tall red lens, lit in the middle, with a faint glow.
+  Raster brake(32, 72);
+  brake.fill(roundRect(16, 36, 14, 34, 10), hex(0xff1744, 0.3f), 6);
+  const Sdf lens = roundRect(16, 36, 9, 28, 6);
+  brake.fill(lens, radial(14, 30, 30, hex(0xff8a80), hex(0xb71c1c)));
+  brake.fill(outline(lens, 1.5f), hex(0x5d0000, 0.8f));
+  brake.fill(roundRect(13, 22, 2.5f, 10, 2.5f), Rgba{1, 1, 1, 0.4f}, 2.5f);
+  emit("brake_light", brake);
+
+  // A car's shadow: dark, translucent and soft-edged, darker under the middle.
+  Raster shadowPic(256, 128);
+  shadowPic.fill(roundRect(128, 64, 112, 46, 28),
+                 radial(128, 64, 120, hex(0x000000, 0.55f), hex(0x000000, 0.3f)), 14);
+  emit("car_shadow", shadowPic);
 }
