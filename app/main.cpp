@@ -19,8 +19,11 @@ constexpr const char* kUsage =
     R"(usage:
   parking [--scene NAME] [--store FILE] [--no-ads] [--size WxH] [--fullscreen] [--no-vsync]
           [--frames N] [--screenshot FILE]
-      open the game window (the start scene is "demo" unless NAME is given); F12 saves a
+      open the game window (the start scene is "level_1" unless NAME is given); F12 saves a
       screenshot; --frames and --screenshot stop after N frames and save the last one
+      play with the mouse or touch on the on-screen controls, or with keys: Up/W throttle,
+      Down/S brake, Left/Right or A/D steer, Space/R gear; a gamepad's triggers or left stick
+      drive and steer, A changes gear
   parking --headless --scene NAME --frames N [--dt S] [--seed K] [--store FILE]
           [--input FILE] [--trace LIST] [--size WxH] [--no-ads] [--screenshot FILE]
       run N frames with no window, sound or network; print the trace as JSON lines
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
     if (!framesGiven) return usageError("--headless needs --frames N");
     return runHeadless(headless, std::cout);
   }
-  window.scene = headless.scene.empty() ? "demo" : headless.scene;
+  window.scene = headless.scene.empty() ? "level_1" : headless.scene;
   window.width = headless.width;
   window.height = headless.height;
   window.runtime = headless.runtime;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/key_controls.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -30,6 +31,7 @@ int runWindow(const WindowRunOptions& options) {
     return 2;
   }
   installAudioDevice(engine);
+  installKeyControls(engine);
   if (!engine.scenes().loadScene(options.scene)) return 2;
   view->run(options.frames);
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {

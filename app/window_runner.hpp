@@ -5,7 +5,7 @@
 #include "app/runtime.hpp"
 
 struct WindowRunOptions {
-  std::string scene = "demo";
+  std::string scene = "level_1";
   int width = 1280;
   int height = 720;
   bool fullscreen = false;

@@ -27,6 +27,8 @@ const char* keyName(SDL_Keycode code) {
       return "w";
     case SDLK_s:
       return "s";
+    case SDLK_r:
+      return "r";
     case SDLK_ESCAPE:
       return "escape";
     case SDLK_SPACE:
@@ -145,6 +147,11 @@ void SdlInput::handle(const SDL_Event& e, float pointScale) {
           a = 0.0f;
         controllerAxis();
       }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+        engine_.input().setKey("gamepad a", e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into the engine's input: the mouse and every touch finger become pointers with
 // their own ids, keys set the engine's named keys (which drive the axes), gamepad sticks and
-// triggers hold the "Horizontal" and "Vertical" axes, typed text goes to the focused input field.
+// triggers hold the "Horizontal" and "Vertical" axes, the gamepad's A button is the key
+// "gamepad a", typed text goes to the focused input field.
 #include <map>
 #include <utility>
 

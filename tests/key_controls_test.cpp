@@ -1,0 +1,172 @@
+// Keys and gamepad play level_1 through its on-screen controls: the real scene on a real engine,
+// with the key controls installed as the window does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/key_controls.hpp"
+#include "app/runtime.hpp"
+#include "platform/engine.hpp"
+#include "platform/pointer_system.hpp"
+#include "platform/scene_manager.hpp"
+#include "store_scene.hpp"
+#include "tests/headless_run.hpp"
+#include "vehicle/basic_gear_behaviour.hpp"
+#include "vehicle/pedal_behaviour.hpp"
+#include "vehicle/steering_wheel.hpp"
+
+namespace {
+
+struct KeyControlsTest : ::testing::Test {
+  std::unique_ptr<Engine> engine;
+  float dt = 1.0f / 60.0f;
+
+  void SetUp() override {
+    engine = std::make_unique<Engine>(gameRegistry());
+    RuntimeOptions runtime;
+    runtime.memoryStore = true;
+    runtime.adsDisabled = true;
+    installRuntime(*engine, runtime);
+    installKeyControls(*engine);
+    ASSERT_TRUE(engine->scenes().loadScene("level_1"));
+    frames(2);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i)
+      engine->runFrame(dt);
+  }
+  template <class T>
+  T& control(const char* name) {
+    GameObject* o = engine->find(name);
+    EXPECT_TRUE(o) << name;
+    return *o->getComponent<T>();
+  }
+  steeringWheel& wheel() { return control<steeringWheel>("steeringWheel"); }
+  Vec2 carPosition() { return engine->find("car")->transform().position().xy(); }
+  // Past the ready button and its countdown.
+  void startDriving() {
+    engine->pointers().pressAt(PointerSystem::centreOf(*engine->find("readyButton")));
+    frames(200);
+  }
+};
+
+// A key name, or "" for the gamepad's "Vertical" axis held at `axis`.
+struct PedalCase {
+  const char* key;
+  float axis;
+  const char* pedal;
+};
+
+TEST_F(KeyControlsTest, KeysAndTriggersHoldThePedals) {
+  for (const PedalCase c : {PedalCase{"up", 0, "throttlePedal"}, PedalCase{"w", 0, "throttlePedal"},
+                            PedalCase{"down", 0, "brakePedal"}, PedalCase{"s", 0, "brakePedal"},
+                            PedalCase{"", 1, "throttlePedal"}, PedalCase{"", -1, "brakePedal"}}) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.axis) + " " + c.pedal);
+    if (*c.key)
+      engine->input().setKey(c.key, true);
+    else
+      engine->input().holdAxis("Vertical", c.axis);
+    frames(30);
+    EXPECT_TRUE(control<pedalBehaviour>(c.pedal).pressed());
+    EXPECT_FLOAT_EQ(control<pedalBehaviour>(c.pedal).load, 1.0f);
+    if (*c.key)
+      engine->input().setKey(c.key, false);
+    else
+      engine->input().releaseAxis("Vertical");
+    frames(30);
+    EXPECT_FALSE(control<pedalBehaviour>(c.pedal).pressed());
+    EXPECT_FLOAT_EQ(control<pedalBehaviour>(c.pedal).load, 0.0f);
+  }
+}
+
+TEST_F(KeyControlsTest, AHalfPulledTriggerKeepsThePedalNearHalfway) {
+  engine->input().holdAxis("Vertical", 0.5f);
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    if (i > 20) {
+      EXPECT_NEAR(control<pedalBehaviour>("throttlePedal").load, 0.5f, 0.1f);
+    }
+  }
+}
+
+TEST_F(KeyControlsTest, HoldingUpDrivesTheCarAfterTheReadyButton) {
+  startDriving();
+  const Vec2 start = carPosition();
+  engine->input().setKey("up", true);
+  frames(60);
+  EXPECT_GT((carPosition() - start).length(), 0.5f);
+}
+
+struct SteerCase {
+  const char* key;  // "" for the stick at `stick`
+  float stick;
+  float expected;  // the wheel's clamped value it settles at
+};
+
+TEST_F(KeyControlsTest, SteeringTurnsTheWheelAndLettingGoRecentresIt) {
+  for (const SteerCase c :
+       {SteerCase{"left", 0, -1}, SteerCase{"a", 0, -1}, SteerCase{"right", 0, 1},
+        SteerCase{"d", 0, 1}, SteerCase{"", 0.5f, 0.5f}, SteerCase{"", -1, -1}}) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stick));
+    if (*c.key)
+      engine->input().setKey(c.key, true);
+    else
+      engine->input().holdAxis("Horizontal", c.stick);
+    frames(60);
+    EXPECT_TRUE(wheel().held());
+    EXPECT_NEAR(wheel().GetClampedValue(), c.expected, 0.05f);
+    if (*c.key)
+      engine->input().setKey(c.key, false);
+    else
+      engine->input().releaseAxis("Horizontal");
+    frames(120);
+    EXPECT_FALSE(wheel().held());
+    EXPECT_NEAR(wheel().GetClampedValue(), 0.0f, 0.01f);
+  }
+}
+
+// At a high frame rate the finger runs out of room before full lock and takes the wheel again;
+// the wheel must keep turning the same way throughout.
+TEST_F(KeyControlsTest, ALongTurnRegripsWithoutTurningBack) {
+  dt = 1.0f / 480.0f;
+  engine->input().setKey("right", true);
+  float last = wheel().GetAngle();
+  for (int i = 0; i < 400; ++i) {
+    frames(1);
+    EXPECT_GE(wheel().GetAngle(), last) << "frame " << i;
+    last = wheel().GetAngle();
+  }
+  EXPECT_NEAR(wheel().GetClampedValue(), 1.0f, 0.01f);
+}
+
+TEST_F(KeyControlsTest, SpaceRAndGamepadAChangeGearOncePerPress) {
+  const bool drive = control<basicGearBehaviour>("gearStick").gearFlag();
+  bool expected = drive;
+  for (const char* key : {"space", "r", "gamepad a"}) {
+    SCOPED_TRACE(key);
+    engine->input().setKey(key, true);
+    frames(10);
+    expected = !expected;
+    EXPECT_EQ(control<basicGearBehaviour>("gearStick").gearFlag(), expected);
+    engine->input().setKey(key, false);
+    frames(2);
+    EXPECT_EQ(control<basicGearBehaviour>("gearStick").gearFlag(), expected);
+  }
+}
+
+// The headless runner does not install them: its scripts' keys only reach the axes.
+TEST(HeadlessKeys, LeaveTheOnScreenControlsAlone) {
+  TempFolder folder;
+  const HeadlessTrace run = runHeadlessBinary(
+      folder.path(),
+      "--no-ads --scene level_1 --frames 30 --store " + (folder.path() / "store").string() +
+          " --trace /Canvas/controls/throttlePedal:pedalBehaviour.load",
+      "2 key up down\n2 key left down\n");
+  ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
+  ASSERT_EQ(run.frames.size(), 31u);
+  EXPECT_EQ(run.frames[30]["/Canvas/controls/throttlePedal:pedalBehaviour.load"], 0.0);
+}
+
+}  // namespace
