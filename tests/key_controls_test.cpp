@@ -142,17 +142,17 @@ TEST_F(KeyControlsTest, ALongTurnRegripsWithoutTurningBack) {
 }
 
 TEST_F(KeyControlsTest, SpaceRAndGamepadAChangeGearOncePerPress) {
-  const bool drive = control<basicGearBehaviour>("gearStick").gearFlag();
+  const bool drive = control<basicGearBehaviour>("baseicGearStick").gearFlag();
   bool expected = drive;
   for (const char* key : {"space", "r", "gamepad a"}) {
     SCOPED_TRACE(key);
     engine->input().setKey(key, true);
     frames(10);
     expected = !expected;
-    EXPECT_EQ(control<basicGearBehaviour>("gearStick").gearFlag(), expected);
+    EXPECT_EQ(control<basicGearBehaviour>("baseicGearStick").gearFlag(), expected);
     engine->input().setKey(key, false);
     frames(2);
-    EXPECT_EQ(control<basicGearBehaviour>("gearStick").gearFlag(), expected);
+    EXPECT_EQ(control<basicGearBehaviour>("baseicGearStick").gearFlag(), expected);
   }
 }
 
