@@ -28,9 +28,9 @@ def ev(target, kind, call, arg=None):
 
 def show(path, on): return ev(path, "GameObject", "SetActive", on)
 
-def button(name, pos, label, onClick, active=True, size=(320, 110)):
+def button(name, pos, label, onClick, active=True, size=(320, 110), anchor=(0.5, 0.5), pivot=None):
     return {"name": name, "active": active, "transform": {"position": list(pos)},
-            "components": [rect(size=size), {"kind": "Image", "color": "#f4a259"},
+            "components": [rect(anchor, size=size, pivot=pivot), {"kind": "Image", "color": "#f4a259"},
                            {"kind": "Button", "onClick": onClick}],
             "children": [{"name": "label", "components": [rect((0,0),(1,1)), text(label, 40, "#1b1b1e")]}]}
 
@@ -107,8 +107,9 @@ def level(n, car_pos, car_rot, slots, walls, car_parts, controls, time_limit=Non
          "components": [rect((0.5, 1), size=(400, 16), pivot=(0.5, 1)),
                         {"kind": "Image", "color": "#f9c74f", "fillMethod": "Horizontal", "raycastTarget": False}]},
         button("readyButton", (0, -120), "Ready", [ev("/game", "gameBehaviour", "onReadyButtonPressed")]),
-        button("pauseButton", (-560, 300), "Pause", [ev("/game", "gameBehaviour", "SetTransition", "OnPauseGame"),
-                                                     show("/Canvas/pausePanel", True)], active=False, size=(160, 80)),
+        button("pauseButton", (-24, -24), "Pause", [ev("/game", "gameBehaviour", "SetTransition", "OnPauseGame"),
+                                                     show("/Canvas/pausePanel", True)], active=False, size=(160, 80),
+               anchor=(1, 1), pivot=(1, 1)),
         {"name": "pausePanel", "active": False, "components": [rect((0,0),(1,1)), {"kind": "Image", "color": "#000000b0"}],
          "children": [label("title", (0, 120), "Paused", 80, (800, 120)),
                       button("resumeButton", (0, -80), "Resume", [ev("/game", "gameBehaviour", "SetTransition", "OnIdleGame"),
