@@ -68,6 +68,24 @@ void EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(EngineFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Adds a kinematic car to a bare Box2D world and steps it along the benchmark's path.
+void stepWithMovingCar(b2World& world, benchmark::State& state) {
+  b2BodyDef carDef;
+  carDef.type = b2_kinematicBody;
+  b2Body* car = world.CreateBody(&carDef);
+  b2PolygonShape carShape;
+  carShape.SetAsBox(1.0f, 0.5f);
+  car->CreateFixture(&carShape, 1.0f);
+  float t = 0.0f;
+  for (auto _ : state) {
+    float degrees = 0.0f;
+    const Vec2 p = carPose(t, &degrees);
+    car->SetTransform(b2Vec2(p.x, p.y), degrees * kDeg2Rad);
+    world.Step(0.02f, 8, 3);
+    t += 0.02f;
+  }
+}
+
 // The same world in Box2D alone: the walls as fixtures of one static body, the car moved to its
 // pose with SetTransform before each step.
 void BareBox2DStep(benchmark::State& state) {
@@ -79,20 +97,7 @@ void BareBox2DStep(benchmark::State& state) {
     box.SetAsBox(0.5f, 0.5f, b2Vec2(x, y), 0.0f);
     ground->CreateFixture(&box, 0.0f);
   });
-  b2BodyDef carDef;
-  carDef.type = b2_kinematicBody;
-  b2Body* car = world.CreateBody(&carDef);
-  b2PolygonShape carShape;
-  carShape.SetAsBox(1.0f, 0.5f);
-  car->CreateFixture(&carShape, 1.0f);
-  float t = 0.0f;
-  for (auto _ : state) {
-    float degrees = 0.0f;
-    const Vec2 p = carPose(t, &degrees);
-    car->SetTransform(b2Vec2(p.x, p.y), degrees * 0.017453292f);
-    world.Step(0.02f, 8, 3);
-    t += 0.02f;
-  }
+  stepWithMovingCar(world, state);
 }
 BENCHMARK(BareBox2DStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -106,20 +111,7 @@ void BareBox2DStepBodyPerWall(benchmark::State& state) {
     box.SetAsBox(0.5f, 0.5f);
     world.CreateBody(&def)->CreateFixture(&box, 0.0f);
   });
-  b2BodyDef carDef;
-  carDef.type = b2_kinematicBody;
-  b2Body* car = world.CreateBody(&carDef);
-  b2PolygonShape carShape;
-  carShape.SetAsBox(1.0f, 0.5f);
-  car->CreateFixture(&carShape, 1.0f);
-  float t = 0.0f;
-  for (auto _ : state) {
-    float degrees = 0.0f;
-    const Vec2 p = carPose(t, &degrees);
-    car->SetTransform(b2Vec2(p.x, p.y), degrees * 0.017453292f);
-    world.Step(0.02f, 8, 3);
-    t += 0.02f;
-  }
+  stepWithMovingCar(world, state);
 }
 BENCHMARK(BareBox2DStepBodyPerWall)
     ->Arg(10)

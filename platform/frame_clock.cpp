@@ -20,7 +20,3 @@ int FrameClock::beginFrame(float realDelta) {
   if (accumulator_ < 0.0) accumulator_ = 0.0;
   return steps;
 }
-
-void FrameClock::reset() {
-  *this = FrameClock{};
-}

@@ -15,13 +15,11 @@ class FrameClock {
   // Negative scales are treated as 0.
   void setTimeScale(float scale) { time_scale_ = scale > 0.0f ? scale : 0.0f; }
   long frameCount() const { return frame_; }
-  bool inFixedStep() const { return in_fixed_step_; }
 
   // Engine only: starts a frame of `realDelta` seconds and returns the number of fixed steps due.
   int beginFrame(float realDelta);
   // Engine only: brackets the per-step callbacks so that deltaTime() gives the step length.
   void setInFixedStep(bool inside) { in_fixed_step_ = inside; }
-  void reset();
 
  private:
   float delta_ = 0.0f;

@@ -58,18 +58,19 @@ std::filesystem::path SceneManager::scenePath(std::string_view name) const {
   return engine_.config().assetDir / "scenes" / (std::string(name) + ".json");
 }
 
-bool SceneManager::loadScene(std::string_view name) {
-  if (!validSceneName(name) || !std::filesystem::exists(scenePath(name))) {
-    Log::error("no scene named \"" + std::string(name) + "\" (looked for " +
-               scenePath(name).string() + "); the current scene stays");
-    return false;
-  }
-  const std::filesystem::path file = scenePath(name);
-  ParsedScene parsed = parseSceneFile(file, file.string(), engine_.registry());
+bool SceneManager::sceneFileExists(std::string_view name) const {
+  if (validSceneName(name) && std::filesystem::exists(scenePath(name))) return true;
+  Log::error("no scene named \"" + std::string(name) + "\" (looked for " +
+             scenePath(name).string() + "); the current scene stays");
+  return false;
+}
+
+bool SceneManager::queueReplacement(ParsedScene parsed, std::string_view name, bool sayRefused) {
   if (!parsed.plan) {
     for (const auto& e : parsed.errors)
       Log::error(e);
-    Log::error("scene \"" + std::string(name) + "\" was refused; the current scene stays");
+    if (sayRefused)
+      Log::error("scene \"" + std::string(name) + "\" was refused; the current scene stays");
     return false;
   }
   pending_ = std::move(parsed.plan);
@@ -78,25 +79,20 @@ bool SceneManager::loadScene(std::string_view name) {
   return true;
 }
 
+bool SceneManager::loadScene(std::string_view name) {
+  if (!sceneFileExists(name)) return false;
+  const std::filesystem::path file = scenePath(name);
+  return queueReplacement(parseSceneFile(file, file.string(), engine_.registry()), name, true);
+}
+
 bool SceneManager::loadSceneFromText(std::string_view label, std::string_view jsonText) {
-  ParsedScene parsed = parseScene(label, jsonText, engine_.registry());
-  if (!parsed.plan) {
-    for (const auto& e : parsed.errors)
-      Log::error(e);
-    return false;
-  }
-  pending_ = std::move(parsed.plan);
-  pending_name_ = std::string(label);
-  if (!engine_.inFrame()) applyPending();
-  return true;
+  return queueReplacement(parseScene(label, jsonText, engine_.registry()), label, false);
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
   auto load = std::make_shared<AsyncSceneLoad>();
   load->name_ = std::string(name);
-  if (!validSceneName(name) || !std::filesystem::exists(scenePath(name))) {
-    Log::error("no scene named \"" + std::string(name) + "\" (looked for " +
-               scenePath(name).string() + "); the current scene stays");
+  if (!sceneFileExists(name)) {
     load->failed_ = true;
     load->parsed_ = true;
     return load;

@@ -13,6 +13,7 @@
 
 class Engine;
 struct ScenePlan;
+struct ParsedScene;
 
 // The handle of a background load. Parsing and validation run off the main thread; the scene is
 // built on the main thread at the end of a frame once activation is allowed.
@@ -64,6 +65,11 @@ class SceneManager {
 
  private:
   void replaceWith(const ScenePlan& plan);
+  // Logs and returns false when no file bears the name (or the name could leave the folder).
+  bool sceneFileExists(std::string_view name) const;
+  // Holds a checked scene until the end of the frame (applies it at once outside a frame), or
+  // logs its problems and returns false.
+  bool queueReplacement(ParsedScene parsed, std::string_view name, bool sayRefused);
 
   Engine& engine_;
   std::string active_name_;
