@@ -21,6 +21,7 @@ constexpr int kThrottlePointer = 1001;
 constexpr int kBrakePointer = 1002;
 constexpr int kWheelPointer = 1003;
 constexpr int kGearPointer = 1004;
+constexpr int kMenuPointer = 1005;
 
 // The finger takes the wheel left of its centre and moves a little per frame: the wheel turns one
 // step per drag whatever the distance. Past kRegripDegrees from the grip it lets go and takes
@@ -49,6 +50,9 @@ class KeyControls : public EngineSystem {
   void pedal(std::string_view name, int id, Hold& hold, float amount);
   void steer(float amount);
   void shiftGear();
+  void togglePause();
+  // Presses the control once, when it would take the press (nothing covers it).
+  bool pressIfItTakes(const GameObject& control, int id);
   Vec2 fingerPoint(const GameObject& handle) const;
 
   Engine& engine_;
@@ -66,6 +70,7 @@ void KeyControls::frameEnd() {
   steer(typing ? 0.0f : in.getAxisRaw("Horizontal"));
   if (!typing && (in.keyPressed("space") || in.keyPressed("r") || in.keyPressed("gamepad a")))
     shiftGear();
+  if (in.keyPressed("escape")) togglePause();
 }
 
 // Only when the control itself would take the press: a panel over it (pause, results) is not
@@ -143,12 +148,23 @@ void KeyControls::steer(float amount) {
   press(wheel_, kWheelPointer, *handle, fingerPoint(*handle));
 }
 
+bool KeyControls::pressIfItTakes(const GameObject& control, int id) {
+  const Vec2 at = PointerSystem::centreOf(control);
+  if (engine_.pointers().handlerAt(at) != &control) return false;
+  engine_.pointers().pressAt(at, id);
+  return true;
+}
+
 void KeyControls::shiftGear() {
   const auto sticks = engine_.findAll<basicGearBehaviour>();
-  if (sticks.empty()) return;
-  const GameObject& stick = sticks.front()->gameObject();
-  const Vec2 at = PointerSystem::centreOf(stick);
-  if (engine_.pointers().handlerAt(at) == &stick) engine_.pointers().pressAt(at, kGearPointer);
+  if (!sticks.empty()) pressIfItTakes(sticks.front()->gameObject(), kGearPointer);
+}
+
+// The level's own buttons, so that Escape pauses and resumes exactly as a press on them does.
+void KeyControls::togglePause() {
+  for (const char* name : {"pauseButton", "resumeButton"})
+    if (const GameObject* button = engine_.find(name))
+      if (pressIfItTakes(*button, kMenuPointer)) return;
 }
 
 }  // namespace

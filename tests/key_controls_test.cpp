@@ -156,6 +156,24 @@ TEST_F(KeyControlsTest, SpaceRAndGamepadAChangeGearOncePerPress) {
   }
 }
 
+TEST_F(KeyControlsTest, EscapePausesAndResumesThroughTheLevelsButtons) {
+  startDriving();
+  const float before = engine->clock().time();
+  engine->input().setKey("escape", true);
+  frames(3);
+  engine->input().setKey("escape", false);
+  frames(30);
+  EXPECT_EQ(engine->clock().timeScale(), 0.0f);
+  EXPECT_NE(engine->find("pausePanel"), nullptr);
+  EXPECT_LT(engine->clock().time() - before, 0.1f);
+  engine->input().setKey("escape", true);
+  frames(3);
+  engine->input().setKey("escape", false);
+  frames(3);
+  EXPECT_EQ(engine->clock().timeScale(), 1.0f);
+  EXPECT_EQ(engine->find("pausePanel"), nullptr);
+}
+
 // The headless runner does not install them: its scripts' keys only reach the axes.
 TEST(HeadlessKeys, LeaveTheOnScreenControlsAlone) {
   TempFolder folder;
