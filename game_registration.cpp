@@ -4,6 +4,7 @@
 
 #include "camera/camera_registration.hpp"
 #include "flow/game_behaviour.hpp"
+#include "menus/menus_registration.hpp"
 #include "online/admob_manager.hpp"
 #include "parking/parking_registration.hpp"
 #include "records/stats_data.hpp"
@@ -16,4 +17,5 @@ void registerGameComponents(ComponentRegistry& registry) {
   register_records(registry);
   register_parking(registry);
   register_camera(registry);
+  register_menus(registry);
 }

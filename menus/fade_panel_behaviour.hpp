@@ -1,0 +1,28 @@
+#pragma once
+// A panel that fades in when it is enabled, or fades its image out in ten steps and hides
+// itself. The fades run on scaled time.
+#include "platform/component.hpp"
+#include "platform/ref.hpp"
+
+class ComponentRegistry;
+class Image;
+class TextLabel;
+
+class FadePanelBehaviour : public Component {
+ public:
+  float fadeTime = 1.0f;
+  bool fadeInFlag = true;
+
+  void onEnable() override;
+
+  void fadeIn();
+  Routine fadeOut();
+  void startFadeOut();
+
+ private:
+  friend void register_fade_panel(ComponentRegistry& registry);
+  Ref<Image> _image;
+  Ref<TextLabel> _text;
+};
+
+void register_fade_panel(ComponentRegistry& registry);

@@ -1,0 +1,46 @@
+#pragma once
+// The class-wide scene loader. A change goes through the scene "loading": that scene replaces
+// the current one first, then the target is loaded in the background with its activation held
+// back until its load reports 0.9. The loader lives on its own scene object, "LevelManager",
+// created on first use and kept across scene changes so that its routines outlive both scenes.
+#include <memory>
+#include <string>
+
+#include "platform/component.hpp"
+#include "platform/ref.hpp"
+
+class AsyncSceneLoad;
+class ComponentRegistry;
+
+class LevelManager : public Component {
+ public:
+  // The progress at which a held-back load is ready to be activated.
+  static constexpr float kActivationProgress = 0.9f;
+
+  // The shared loader of the running engine, created on first use; null (after an error) when
+  // there is no engine to create it in.
+  static LevelManager* Instance();
+  // The scene that is to follow the loading scene (the name given to the latest Load).
+  static const std::string& loadingLevel() { return levelName; }
+  static void setLoadingLevel(std::string name) { levelName = std::move(name); }
+  // Starts a change to `name` through the loading scene.
+  static void Load(const std::string& name);
+
+  // Progress (0..1) of the target scene's background load; 0 while none runs. The loading
+  // screen shows it.
+  float targetProgress() const;
+  // The latest background load of a target scene (kept once done), or null.
+  const AsyncSceneLoad* targetLoad() const { return target_.get(); }
+  // The same for the shared loader, without creating one (0 when there is none).
+  static float sharedTargetProgress();
+
+  Routine LoadingScene();
+  Routine LoadTargetScene(std::string name);
+
+ private:
+  static Ref<LevelManager> instance;
+  static std::string levelName;
+  std::shared_ptr<AsyncSceneLoad> target_;
+};
+
+void register_level_manager(ComponentRegistry& registry);

@@ -1,0 +1,24 @@
+#pragma once
+// The background music: one audio source that follows the stored music setting at creation and
+// at every physics step, started when the setting is on and it is not playing (never
+// restarted), stopped while it is off.
+#include "platform/component.hpp"
+#include "platform/ref.hpp"
+
+class AudioSource;
+class ComponentRegistry;
+
+// How the on/off settings are stored (see SettingsManager).
+enum class MusicStates { not_initialized = 0, music_off = 1, music_on = 2 };
+
+class MusicBehaviour : public Component {
+ public:
+  Ref<AudioSource> aSource;
+
+  void awake() override;
+  void fixedUpdate() override;
+
+  void setActive(bool value);
+};
+
+void register_music(ComponentRegistry& registry);

@@ -1,0 +1,38 @@
+#pragma once
+// A level button of the level selection: locked or open by the stored highest level, with the
+// level's best time and one of the star objects "star_0" .. "star_3" (its direct children, as
+// is "Text" with the time). A press on an open button loads the level's scene.
+#include <string>
+
+#include "platform/asset_refs.hpp"
+#include "platform/component.hpp"
+#include "platform/ref.hpp"
+
+class ComponentRegistry;
+class Image;
+
+class selectButtonBehaviour : public Component {
+ public:
+  Sprite buttonBlocked;
+  int level = 0;
+
+  void onEnable() override;
+  void start() override;
+
+  // Bound to the button's press: loads the level unless it is locked.
+  void action();
+
+  const std::string& sceneName() const { return _sceneName; }
+  bool blocked() const { return _blocked; }
+
+ private:
+  friend void register_select_button(ComponentRegistry& registry);
+  std::string _sceneName;
+  Ref<GameObject> _star0, _star1, _star2, _star3;
+  Ref<GameObject> _time;
+  Ref<Image> _image;
+  Sprite _buttonNormal;
+  bool _blocked = false;
+};
+
+void register_select_button(ComponentRegistry& registry);
