@@ -1,7 +1,7 @@
 #include "assists/assists_registration.hpp"
 
 #include "assists/path_guide_behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/scene/registry.hpp"
 
 void register_assists(ComponentRegistry& registry) {
   using G = pathGuideBehaviour;
