@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/math.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/math.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 // sits at world x = 0. The chosen element grows, the others shrink.
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 class RectTransform;

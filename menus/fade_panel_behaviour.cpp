@@ -1,7 +1,7 @@
 #include "menus/fade_panel_behaviour.hpp"
 
-#include "platform/game_object.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A panel that fades in when it is enabled, or fades its image out in ten steps and hides
 // itself. The fades run on scaled time.
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 class Image;

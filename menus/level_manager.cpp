@@ -1,9 +1,9 @@
 #include "menus/level_manager.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
 
 Ref<LevelManager> LevelManager::instance;
 std::string LevelManager::levelName;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class AsyncSceneLoad;
 class ComponentRegistry;

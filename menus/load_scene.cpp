@@ -3,9 +3,9 @@
 #include "menus/level_manager.hpp"
 #include "online/admob_manager.hpp"
 #include "platform/ads/video_ads.hpp"
-#include "platform/engine.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
 
 void loadScene::OnClick() {
   if (showAd) {

@@ -3,7 +3,7 @@
 // loading scene (LevelManager) or at once.
 #include <string>
 
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 
 class ComponentRegistry;
 

@@ -1,8 +1,8 @@
 #include "menus/loading_progress_behaviour.hpp"
 
 #include "menus/level_manager.hpp"
-#include "platform/engine.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/image.hpp"
 
 void loadingProgressBehaviour::update() {

@@ -1,8 +1,8 @@
 #pragma once
 // The loading screen's indicator: a bar filled to the progress of the background load and a
 // wheel that turns on unscaled time (a scene change can start from a paused level).
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 class Image;

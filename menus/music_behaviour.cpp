@@ -1,7 +1,7 @@
 #include "menus/music_behaviour.hpp"
 
-#include "platform/audio_source.hpp"
-#include "platform/registry.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/scene/registry.hpp"
 #include "records/settings_manager.hpp"
 
 void MusicBehaviour::awake() {

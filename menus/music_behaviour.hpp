@@ -2,8 +2,8 @@
 // The background music: one audio source that follows the stored music setting at creation and
 // at every physics step, started when the setting is on and it is not playing (never
 // restarted), stopped while it is off.
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class AudioSource;
 class ComponentRegistry;

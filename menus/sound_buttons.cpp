@@ -1,8 +1,8 @@
 #include "menus/sound_buttons.hpp"
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/registry.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/image.hpp"
 #include "records/settings_manager.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 // weigh 1. Hidden children take no cell, so a screen can hide a button without leaving a hole.
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
+#include "platform/core/component.hpp"
+#include "platform/util/math.hpp"
 
 class ComponentRegistry;
 class RectTransform;

@@ -9,8 +9,8 @@
 
 #include "app/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
-#include "platform/engine.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "store_scene.hpp"
 
 struct MenuWorld {

@@ -12,7 +12,7 @@
 #include "menus/level_manager.hpp"
 #include "menus/load_scene.hpp"
 #include "platform/ads/video_ads.hpp"
-#include "platform/log.hpp"
+#include "platform/util/log.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
 
