@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/core/engine.hpp"
-#include "platform/util/math.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/util/math.hpp"
 
 namespace {
 constexpr float kSlideRate = 5.0f;  // of the remaining distance per second
@@ -91,14 +91,14 @@ float carouselBehaviour::getHorizontalRawDistance(const RectTransform& rect1,
 
 void carouselBehaviour::increaseIndex() {
   if (carouselElements.empty()) return;
-  indexNearestElement = mathf::clamp(indexNearestElement + 1, 0,
-                                     static_cast<int>(carouselElements.size()) - 1);
+  indexNearestElement =
+      mathf::clamp(indexNearestElement + 1, 0, static_cast<int>(carouselElements.size()) - 1);
 }
 
 void carouselBehaviour::decreaseIndex() {
   if (carouselElements.empty()) return;
-  indexNearestElement = mathf::clamp(indexNearestElement - 1, 0,
-                                     static_cast<int>(carouselElements.size()) - 1);
+  indexNearestElement =
+      mathf::clamp(indexNearestElement - 1, 0, static_cast<int>(carouselElements.size()) - 1);
 }
 
 void register_carousel(ComponentRegistry& registry) {

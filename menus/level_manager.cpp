@@ -1,9 +1,9 @@
 #include "menus/level_manager.hpp"
 
 #include "platform/core/engine.hpp"
-#include "platform/util/log.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/util/log.hpp"
 
 Ref<LevelManager> LevelManager::instance;
 std::string LevelManager::levelName;

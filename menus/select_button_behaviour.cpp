@@ -1,11 +1,11 @@
 #include "menus/select_button_behaviour.hpp"
 
 #include "menus/level_manager.hpp"
-#include "platform/util/format.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/util/format.hpp"
 #include "records/stats_manager.hpp"
 
 namespace {

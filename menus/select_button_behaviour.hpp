@@ -4,9 +4,9 @@
 // is "Text" with the time). A press on an open button loads the level's scene.
 #include <string>
 
-#include "platform/scene/asset_refs.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/scene/asset_refs.hpp"
 
 class ComponentRegistry;
 class Image;

@@ -3,9 +3,9 @@
 // `image`, else the image of its child "icon", else its own) and flips its stored setting when
 // pressed. Music is switched by the music player following the setting; sound through the
 // global listener volume, which silences every source at once.
-#include "platform/scene/asset_refs.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/scene/asset_refs.hpp"
 
 class ComponentRegistry;
 class Image;

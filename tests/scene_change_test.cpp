@@ -12,9 +12,9 @@
 #include "menus/level_manager.hpp"
 #include "menus/load_scene.hpp"
 #include "platform/ads/video_ads.hpp"
-#include "platform/util/log.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 
@@ -155,7 +155,8 @@ TEST_P(FadeOut, StepsTheImageDownNineTimesAndHidesThePanel) {
   float hiddenAt = panel.activeSelf() ? -1.0f : 0.0f;
   for (int i = 0; i < 1000 && hiddenAt < 0.0f; ++i) {
     w.frames(1, dt);
-    if (image && image->crossFadeValue() != alphas.back()) alphas.push_back(image->crossFadeValue());
+    if (image && image->crossFadeValue() != alphas.back())
+      alphas.push_back(image->crossFadeValue());
     if (!panel.activeSelf()) hiddenAt = w.engine->clock().time();
   }
   EXPECT_NEAR(hiddenAt, c.hiddenAfter, 0.5f * dt);  // 0.9 x fadeTime, after nine waits
@@ -173,14 +174,13 @@ TEST_P(FadeOut, StepsTheImageDownNineTimesAndHidesThePanel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FadeOut,
-    ::testing::Values(FadeCase{"one_and_a_quarter", 1.25f, true, true, 1.125f},
-                      FadeCase{"two_and_a_half", 2.5f, true, false, 2.25f},
-                      FadeCase{"nothing_to_fade", 1.25f, false, false, 1.125f},
-                      FadeCase{"zero_time", 0.0f, true, false, 0.0f},
-                      FadeCase{"negative_time", -1.0f, true, true, 0.0f}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FadeOut,
+                         ::testing::Values(FadeCase{"one_and_a_quarter", 1.25f, true, true, 1.125f},
+                                           FadeCase{"two_and_a_half", 2.5f, true, false, 2.25f},
+                                           FadeCase{"nothing_to_fade", 1.25f, false, false, 1.125f},
+                                           FadeCase{"zero_time", 0.0f, true, false, 0.0f},
+                                           FadeCase{"negative_time", -1.0f, true, true, 0.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FadeIn, StartsImageAndTextJustVisibleAndFadesThemInOnScaledTime) {
   MenuWorld w;
