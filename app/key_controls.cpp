@@ -21,7 +21,6 @@ constexpr int kThrottlePointer = 1001;
 constexpr int kBrakePointer = 1002;
 constexpr int kWheelPointer = 1003;
 constexpr int kGearPointer = 1004;
-constexpr int kMenuPointer = 1005;
 
 // The finger takes the wheel left of its centre and moves a little per frame: the wheel turns one
 // step per drag whatever the distance. Past kRegripDegrees from the grip it lets go and takes
@@ -50,7 +49,6 @@ class KeyControls : public EngineSystem {
   void pedal(std::string_view name, int id, Hold& hold, float amount);
   void steer(float amount);
   void shiftGear();
-  void togglePause();
   // Presses the control once, when it would take the press (nothing covers it).
   bool pressIfItTakes(const GameObject& control, int id);
   Vec2 fingerPoint(const GameObject& handle) const;
@@ -68,9 +66,8 @@ void KeyControls::frameEnd() {
   pedal("throttlePedal", kThrottlePointer, throttle_, std::max(vertical, 0.0f));
   pedal("brakePedal", kBrakePointer, brake_, std::max(-vertical, 0.0f));
   steer(typing ? 0.0f : in.getAxisRaw("Horizontal"));
-  if (!typing && (in.keyPressed("space") || in.keyPressed("r") || in.keyPressed("gamepad a")))
-    shiftGear();
-  if (in.keyPressed("escape")) togglePause();
+  // G and gamepad Y: keys no menu uses (Enter and A press buttons, Escape and B go back).
+  if (!typing && (in.keyPressed("g") || in.keyPressed("gamepad y"))) shiftGear();
 }
 
 // Only when the control itself would take the press: a panel over it (pause, results) is not
@@ -158,13 +155,6 @@ bool KeyControls::pressIfItTakes(const GameObject& control, int id) {
 void KeyControls::shiftGear() {
   const auto sticks = engine_.findAll<basicGearBehaviour>();
   if (!sticks.empty()) pressIfItTakes(sticks.front()->gameObject(), kGearPointer);
-}
-
-// The level's own buttons, so that Escape pauses and resumes exactly as a press on them does.
-void KeyControls::togglePause() {
-  for (const char* name : {"pauseButton", "resumeButton"})
-    if (const GameObject* button = engine_.find(name))
-      if (pressIfItTakes(*button, kMenuPointer)) return;
 }
 
 }  // namespace

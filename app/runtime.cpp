@@ -8,6 +8,7 @@
 #include "platform/ads/ad_settings.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
+#include "platform/ui/focus_navigation.hpp"
 
 const ComponentRegistry& gameRegistry() {
   static const ComponentRegistry registry = [] {
@@ -29,6 +30,7 @@ void installAudioDevice(Engine& engine) {
 
 void installRuntime(Engine& engine, const RuntimeOptions& options) {
   installPhysics(engine);
+  installFocusNavigation(engine);
   if (!options.memoryStore)
     engine.prefs().setBackend(
         openSqlitePreferenceBackend(options.storeFile.value_or(defaultPreferenceStorePath())));

@@ -141,14 +141,19 @@ TEST_F(KeyControlsTest, ALongTurnRegripsWithoutTurningBack) {
   EXPECT_NEAR(wheel().GetClampedValue(), 1.0f, 0.01f);
 }
 
-TEST_F(KeyControlsTest, SpaceRAndGamepadAChangeGearOncePerPress) {
+// The gear has keys of its own: Enter, Space and gamepad A belong to the menus' buttons.
+TEST_F(KeyControlsTest, GAndGamepadYChangeGearOncePerPressAndSpaceDoesNot) {
   const bool drive = control<basicGearBehaviour>("baseicGearStick").gearFlag();
   bool expected = drive;
-  for (const char* key : {"space", "r", "gamepad a"}) {
+  const struct {
+    const char* key;
+    bool shifts;
+  } cases[] = {{"g", true}, {"gamepad y", true}, {"space", false}, {"r", false}};
+  for (const auto& [key, shifts] : cases) {
     SCOPED_TRACE(key);
     engine->input().setKey(key, true);
     frames(10);
-    expected = !expected;
+    if (shifts) expected = !expected;
     EXPECT_EQ(control<basicGearBehaviour>("baseicGearStick").gearFlag(), expected);
     engine->input().setKey(key, false);
     frames(2);

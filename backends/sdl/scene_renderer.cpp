@@ -13,6 +13,7 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_layout.hpp"
+#include "platform/ui/focus_navigation.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -100,7 +101,31 @@ void SceneRenderer::render() {
   if (camera) drawWorld(*camera);
   for (Canvas* canvas : rootCanvasesBackToFront(engine_))
     drawUiTree(canvas->gameObject(), *canvas);
+  drawFocus();
   text_.endFrame();
+}
+
+// A bright frame round the button that the keyboard or gamepad has the focus on, over all UI.
+void SceneRenderer::drawFocus() {
+  const FocusNavigation* navigation = FocusNavigation::of(engine_);
+  if (!navigation || !navigation->shown()) return;
+  const auto* rect = navigation->focused()->getComponent<RectTransform>();
+  if (!rect) return;
+  const auto q = rect->screenRect();
+  const Vec2 centre = (q[0] + q[2]) * 0.5f;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 255, 214, 0, 235);
+  for (float grow = 3.0f; grow <= 7.0f; grow += 1.0f) {
+    SDL_FPoint ring[5];
+    for (int i = 0; i < 4; ++i) {
+      Vec2 d = q[static_cast<std::size_t>(i)] - centre;
+      const float len = d.length();
+      if (len > 0.0f) d = d * ((len + grow) / len);
+      ring[i] = toTarget(centre + d);
+    }
+    ring[4] = ring[0];
+    SDL_RenderDrawLinesF(renderer_, ring, 5);
+  }
 }
 
 void SceneRenderer::drawWorld(const Camera& camera) {

@@ -29,6 +29,7 @@ class SceneRenderer {
   void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void drawLine(const LineRenderer& line, const Camera& camera);
   void drawUiTree(const GameObject& object, const Canvas& canvas);
+  void drawFocus();
   void drawImage(const Image& image, const RectTransform& rect);
   void drawText(const std::string& text, int pixelSize, int align, Color colour,
                 const RectTransform& rect, float padding);

@@ -9,6 +9,36 @@
 
 namespace {
 
+// Gamepad buttons as key names: "gamepad a", "gamepad leftshoulder", "gamepad dpup"...
+const char* gamepadButtonName(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "gamepad a";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "gamepad b";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "gamepad x";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "gamepad y";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "gamepad leftshoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "gamepad rightshoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "gamepad dpup";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "gamepad dpdown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "gamepad dpleft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "gamepad dpright";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "gamepad start";
+    default:
+      return nullptr;
+  }
+}
+
 const char* keyName(SDL_Keycode code) {
   switch (code) {
     case SDLK_LEFT:
@@ -29,6 +59,18 @@ const char* keyName(SDL_Keycode code) {
       return "s";
     case SDLK_r:
       return "r";
+    case SDLK_g:
+      return "g";
+    case SDLK_TAB:
+      return "tab";
+    case SDLK_PAGEUP:
+      return "pageup";
+    case SDLK_PAGEDOWN:
+      return "pagedown";
+    case SDLK_LSHIFT:
+      return "left shift";
+    case SDLK_RSHIFT:
+      return "right shift";
     case SDLK_ESCAPE:
       return "escape";
     case SDLK_SPACE:
@@ -150,8 +192,8 @@ void SdlInput::handle(const SDL_Event& e, float pointScale) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-        engine_.input().setKey("gamepad a", e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (const char* name = gamepadButtonName(e.cbutton.button))
+        engine_.input().setKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {

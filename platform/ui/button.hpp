@@ -8,6 +8,9 @@ class Button : public Component {
  public:
   SceneEvent onClick;
   bool interactable = true;
+  // Whether the keyboard and gamepad focus can land on it (off for the driving controls, which
+  // have keys of their own).
+  bool navigable = true;
 
   // Invokes onClick as a press would (scripts, keyboard).
   void click();

@@ -71,6 +71,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.kind<Button>("Button")
       .field("onClick", &Button::onClick)
       .field("interactable", &Button::interactable)
+      .field("navigable", &Button::navigable)
       .operation("click", &Button::click);
 
   registry.kind<PointerEventTrigger>("PointerEventTrigger")

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/assetgen/music.hpp"
+
 namespace {
 
 constexpr float kTau = 6.2831853f;
@@ -219,4 +221,5 @@ void makeSounds(const SoundSink& emit) {
   emit("gear_click", gearClick());
   emit("crash", crash());
   emit("menu_music_loop", menuMusic());
+  emit("music_loop", musicLoop());
 }

@@ -1,0 +1,146 @@
+#include "platform/ui/focus_navigation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/engine.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/pointer_system.hpp"
+
+namespace {
+
+bool anyPressed(const Input& in, std::initializer_list<std::string_view> keys) {
+  for (std::string_view k : keys)
+    if (in.keyPressed(k)) return true;
+  return false;
+}
+
+// Screen rows closer than this (pixels) count as one row in reading order.
+constexpr float kRowTolerance = 8.0f;
+
+}  // namespace
+
+FocusNavigation* FocusNavigation::of(Engine& engine) {
+  return engine.services().get<FocusNavigation>();
+}
+
+void FocusNavigation::focus(GameObject* button) {
+  focused_ = button;
+  shown_ = button != nullptr;
+}
+
+std::vector<GameObject*> FocusNavigation::candidates() const {
+  return reachable(true);
+}
+
+std::vector<GameObject*> FocusNavigation::reachable(bool navigableOnly) const {
+  const Screen& screen = engine_.screen();
+  std::vector<std::pair<Vec2, GameObject*>> found;
+  for (Button* button : engine_.findAll<Button>()) {
+    if ((navigableOnly && !button->navigable) || !button->interactable || !button->isActiveAndEnabled()) continue;
+    GameObject& object = button->gameObject();
+    const Vec2 c = PointerSystem::centreOf(object);
+    if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(screen.width) ||
+        c.y > static_cast<float>(screen.height))
+      continue;
+    if (engine_.pointers().handlerAt(c) != &object) continue;
+    found.emplace_back(c, &object);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (std::fabs(a.first.y - b.first.y) > kRowTolerance) return a.first.y > b.first.y;  // y up
+    return a.first.x < b.first.x;
+  });
+  std::vector<GameObject*> out;
+  for (const auto& [at, object] : found)
+    out.push_back(object);
+  return out;
+}
+
+void FocusNavigation::frameEnd() {
+  Input& in = engine_.input();
+  // A tap hands the screen back to the pointer: the focus frame goes until a key moves it.
+  for (int id = 0; id < 16; ++id)
+    if (engine_.pointers().isDown(id)) shown_ = false;
+  if (engine_.pointers().focusedInputField()) return;  // keys are text while a field is edited
+  // A focus that has gone (its panel closed, the scene changed) is dropped.
+  if (focused_) {
+    const auto now = candidates();
+    if (std::find(now.begin(), now.end(), focused_.get()) == now.end()) focused_ = nullptr;
+  }
+  if (anyPressed(in, {"escape", "gamepad b"})) {
+    for (const char* name : {"backButton", "resumeButton", "pauseButton"})
+      if (pressNamed(name)) return;
+    return;
+  }
+  if (anyPressed(in, {"gamepad leftshoulder", "pageup"})) pressNamed("stepLeftButton");
+  if (anyPressed(in, {"gamepad rightshoulder", "pagedown"})) pressNamed("stepRightButton");
+  if (anyPressed(in, {"return", "keypad enter", "gamepad a"})) return pressFocused();
+  if (in.keyPressed("tab")) cycle(in.key("left shift") || in.key("right shift") ? -1 : 1);
+  if (anyPressed(in, {"up", "gamepad dpup"})) move({0, 1});
+  if (anyPressed(in, {"down", "gamepad dpdown"})) move({0, -1});
+  if (anyPressed(in, {"left", "gamepad dpleft"})) move({-1, 0});
+  if (anyPressed(in, {"right", "gamepad dpright"})) move({1, 0});
+}
+
+// The nearest candidate whose centre lies in the direction, weighting sideways distance more,
+// so Down from a button goes to the one below it rather than to one far off to the side.
+void FocusNavigation::move(Vec2 direction) {
+  const auto all = candidates();
+  if (all.empty()) return;
+  if (!focused_) return focus(all.front());
+  shown_ = true;
+  const Vec2 from = PointerSystem::centreOf(*focused_);
+  GameObject* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (GameObject* o : all) {
+    if (o == focused_.get()) continue;
+    const Vec2 d = PointerSystem::centreOf(*o) - from;
+    const float along = d.x * direction.x + d.y * direction.y;
+    if (along <= 1.0f) continue;
+    const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+    const float score = along + 2.0f * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = o;
+    }
+  }
+  if (best) focus(best);
+}
+
+void FocusNavigation::cycle(int by) {
+  const auto all = candidates();
+  if (all.empty()) return;
+  const auto it = std::find(all.begin(), all.end(), focused_.get());
+  const long n = static_cast<long>(all.size());
+  long index = it == all.end() ? (by > 0 ? 0 : n - 1) : (it - all.begin() + by + n) % n;
+  focus(all[static_cast<std::size_t>(index)]);
+}
+
+void FocusNavigation::pressFocused() {
+  if (!focused_) {
+    const auto all = candidates();
+    if (all.empty()) return;
+    focused_ = all.front();
+  }
+  press(*focused_);
+}
+
+bool FocusNavigation::pressNamed(std::string_view name) {
+  for (GameObject* o : reachable(false))
+    if (o->name() == name) {
+      press(*o);
+      return true;
+    }
+  return false;
+}
+
+void FocusNavigation::press(const GameObject& button) {
+  engine_.pointers().pressAt(PointerSystem::centreOf(button), kPointerId);
+}
+
+void installFocusNavigation(Engine& engine) {
+  auto navigation = std::make_shared<FocusNavigation>(engine);
+  engine.services().install(navigation);
+  engine.addSystem(navigation);
+}
