@@ -9,9 +9,9 @@
 
 #include "backends/box2d/box2d_world.hpp"
 #include "physics_scene.hpp"
-#include "platform/joint2d.hpp"
-#include "platform/log.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/physics/joint2d.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

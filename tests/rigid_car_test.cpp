@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_source.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/log.hpp"
-#include "platform/rigidbody2d.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/util/log.hpp"
 #include "tests/vehicle_test_support.hpp"
 #include "vehicle/ack_motor_behaviour.hpp"
 #include "vehicle/ack_steer_behaviour.hpp"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/audio_source.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
-#include "platform/rigidbody2d.hpp"
-#include "platform/transform.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/random.hpp"
 #include "vehicle/basic_gear_behaviour.hpp"
 #include "vehicle/pedal_behaviour.hpp"
 

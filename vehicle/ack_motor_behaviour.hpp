@@ -6,9 +6,9 @@
 // With a gear stick ("baseicGearStick") the stick picks drive or reverse, the throttle pushes and
 // the brake ratchets the drag up while held. Without one the throttle drives forwards and the brake
 // pedal drives backwards. The mode is fixed when the body starts.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class Rigidbody2D;
 struct RigidCarRegistration;

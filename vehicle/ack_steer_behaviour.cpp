@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/rigidbody2d.hpp"
-#include "platform/transform.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 #include "vehicle/steering_wheel.hpp"
 
 void ackSteerBehaviour::start() {

@@ -3,8 +3,8 @@
 // own, on a hinge joint. Each physics step it turns towards the Ackermann lock angle for a turning
 // radius of 1.5 wheelbases at `steerAngle` degrees per second, and re-centres at the same rate when
 // the steering is released. Steering left turns it two steps per physics step.
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class Rigidbody2D;
 class steeringWheel;

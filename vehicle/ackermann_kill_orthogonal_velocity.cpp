@@ -1,8 +1,8 @@
 #include "vehicle/ackermann_kill_orthogonal_velocity.hpp"
 
-#include "platform/game_object.hpp"
-#include "platform/rigidbody2d.hpp"
-#include "platform/transform.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 
 void ackermannKillOrthogonalVelocity::start() {
   _rigidbody = getComponent<Rigidbody2D>();

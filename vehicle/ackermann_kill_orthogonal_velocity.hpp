@@ -2,9 +2,9 @@
 // Grip for a rigid body: each frame its velocity, taken in the body's own frame, is scaled by
 // `floatinessX` along the heading and by `floatinessY` sideways, so that it does not slide like a
 // puck. 1 keeps a component, 0 removes it.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class Rigidbody2D;
 struct RigidCarRegistration;

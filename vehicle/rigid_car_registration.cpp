@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/registry.hpp"
-#include "platform/rigidbody2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/scene/registry.hpp"
 #include "vehicle/ack_motor_behaviour.hpp"
 #include "vehicle/ack_steer_behaviour.hpp"
 #include "vehicle/ackermann_kill_orthogonal_velocity.hpp"

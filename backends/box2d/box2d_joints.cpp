@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "backends/box2d/box2d_world.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
 
 void Box2DWorld::jointEnabled(Joint2D& joint) {
   if (joints_.count(&joint)) return;

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "backends/box2d/contact_book.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/joint2d.hpp"
-#include "platform/physics_world.hpp"
-#include "platform/rigidbody2d.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/joint2d.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 
 class Engine;
 
