@@ -11,6 +11,9 @@ class LineRenderer : public Component {
   std::vector<Vec3> points;
   float width = 0.05f;
   Color color;
+  // The alpha at the last point as a fraction of color's; it changes evenly along the points, so
+  // 0 fades the line out towards its end.
+  float endAlpha = 1.0f;
   bool loop = false;
   bool useWorldSpace = true;
   int sortingOrder = 0;

@@ -24,6 +24,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
       .field("points", &LineRenderer::points)
       .field("width", &LineRenderer::width)
       .field("color", &LineRenderer::color)
+      .field("endAlpha", &LineRenderer::endAlpha)
       .field("loop", &LineRenderer::loop)
       .field("useWorldSpace", &LineRenderer::useWorldSpace)
       .field("sortingOrder", &LineRenderer::sortingOrder)
