@@ -2,7 +2,7 @@
 
 #include "assists/hitboxes_behaviour.hpp"
 #include "assists/path_guide_behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/scene/registry.hpp"
 
 void register_assists(ComponentRegistry& registry) {
   using G = pathGuideBehaviour;

@@ -1,8 +1,8 @@
 #include "assists/hitboxes_behaviour.hpp"
 
 #include "options/game_options.hpp"
-#include "platform/engine.hpp"
-#include "platform/hitbox_view.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/hitbox_view.hpp"
 
 bool hitboxesBehaviour::shown() const {
   return HitboxView::of(engine()).shown;

@@ -3,7 +3,7 @@
 // view's outlines of every collider and trigger (F3 flips it and keeps the choice), and, while
 // they are shown, holds the frame of the car's first crash on screen for `freezeSeconds` of real
 // time with the car's shape and the one it hit highlighted.
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 
 class hitboxesBehaviour : public Component {
  public:

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "options/game_options.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/engine.hpp"
-#include "platform/line_renderer.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/render/line_renderer.hpp"
 #include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/engine_behaviour.hpp"
 #include "vehicle/forces_behaviour.hpp"

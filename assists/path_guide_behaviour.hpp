@@ -6,9 +6,9 @@
 // shows or hides it; a change made while the game is paused shows once it runs again.
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class AckermannSteeringGeometry;
 class engineBehaviour;

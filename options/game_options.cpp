@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "platform/engine.hpp"
-#include "platform/preference_store.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/store/preference_store.hpp"
 #include "records/stored_prefs.hpp"
 
 namespace {

@@ -11,12 +11,12 @@
 
 #include "app/runtime.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
-#include "platform/camera.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/engine.hpp"
-#include "platform/hitbox_view.hpp"
-#include "platform/scene_manager.hpp"
-#include "platform/transform.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/hitbox_view.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/core/transform.hpp"
 #include "tests/parking_runner.hpp"
 
 namespace {

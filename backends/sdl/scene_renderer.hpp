@@ -6,8 +6,8 @@
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_cache.hpp"
 
-#include "platform/math.hpp"
-#include "platform/physics_world.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/util/math.hpp"
 
 class Engine;
 class Camera;
