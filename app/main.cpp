@@ -19,11 +19,12 @@ constexpr const char* kUsage =
     R"(usage:
   parking [--scene NAME] [--store FILE] [--no-ads] [--size WxH] [--fullscreen] [--no-vsync]
           [--frames N] [--screenshot FILE]
-      open the game window (the start scene is "level_1" unless NAME is given); F12 saves a
+      open the game window (the start scene is "menu" unless NAME is given); F12 saves a
       screenshot; --frames and --screenshot stop after N frames and save the last one
       play with the mouse or touch on the on-screen controls, or with keys: Up/W throttle,
-      Down/S brake, Left/Right or A/D steer, Space/R gear; a gamepad's triggers or left stick
-      drive and steer, A changes gear
+      Down/S brake, Left/Right or A/D steer, G gear; arrows/Tab move between buttons, Enter
+      presses, Escape goes back or pauses; a gamepad's triggers or left stick drive and steer,
+      Y changes gear, A presses, B goes back, the shoulders step the level carousel
   parking --headless --scene NAME --frames N [--dt S] [--seed K] [--store FILE]
           [--input FILE] [--trace LIST] [--size WxH] [--no-ads] [--screenshot FILE]
       run N frames with no window, sound or network; print the trace as JSON lines
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
     if (!framesGiven) return usageError("--headless needs --frames N");
     return runHeadless(headless, std::cout);
   }
-  window.scene = headless.scene.empty() ? "level_1" : headless.scene;
+  window.scene = headless.scene.empty() ? "menu" : headless.scene;
   window.width = headless.width;
   window.height = headless.height;
   window.runtime = headless.runtime;

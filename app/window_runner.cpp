@@ -1,5 +1,7 @@
 #include "app/window_runner.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/key_controls.hpp"
@@ -7,12 +9,16 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
+#include "platform/util/random.hpp"
 
 int runWindow(const WindowRunOptions& options) {
   EngineConfig config;
   config.headless = false;
   config.screen.width = options.width;
   config.screen.height = options.height;
+  // Each launch plays differently (the car's chassis, the ads); headless runs keep --seed.
+  Random::seed(
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   Engine engine(gameRegistry(), config);
   installRuntime(engine, options.runtime);
 

@@ -1,6 +1,7 @@
 #include "menus/menus_registration.hpp"
 
 #include "menus/carousel_behaviour.hpp"
+#include "menus/carousel_focus_behaviour.hpp"
 #include "menus/fade_panel_behaviour.hpp"
 #include "menus/level_manager.hpp"
 #include "menus/load_scene.hpp"
@@ -16,6 +17,7 @@ void register_menus(ComponentRegistry& registry) {
   register_fade_panel(registry);
   register_select_button(registry);
   register_carousel(registry);
+  register_carousel_focus(registry);
   register_music(registry);
   register_sound_buttons(registry);
   register_loading_progress(registry);

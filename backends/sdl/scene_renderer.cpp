@@ -270,7 +270,12 @@ void SceneRenderer::drawStrip(std::vector<Vec2> screenPoints, float halfWidth, C
 void SceneRenderer::drawUiTree(const GameObject& object, const Canvas& canvas) {
   if (!object.activeInHierarchy()) return;
   if (const auto* rect = object.getComponent<RectTransform>()) {
-    const float scale = canvas.scaleFactor() * std::fabs(object.transform().lossyScale().y);
+    // Canvas units to pixels, times the element's own scale below the canvas (a canvas placed
+    // in front of a camera carries its world scale on its root, already in scaleFactor).
+    const float rootScale = canvas.gameObject().transform().lossyScale().y;
+    const float scale = canvas.scaleFactor() *
+                        std::fabs(rootScale != 0.0f ? object.transform().lossyScale().y / rootScale
+                                                    : object.transform().lossyScale().y);
     for (const Image* image : object.getComponents<Image>())
       if (image->enabled()) drawImage(*image, *rect);
     for (const TextLabel* label : object.getComponents<TextLabel>())

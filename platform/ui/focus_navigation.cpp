@@ -25,9 +25,9 @@ FocusNavigation* FocusNavigation::of(Engine& engine) {
   return engine.services().get<FocusNavigation>();
 }
 
-void FocusNavigation::focus(GameObject* button) {
+void FocusNavigation::focus(GameObject* button, bool show) {
   focused_ = button;
-  shown_ = button != nullptr;
+  shown_ = button != nullptr && show;
 }
 
 std::vector<GameObject*> FocusNavigation::candidates() const {
@@ -38,7 +38,9 @@ std::vector<GameObject*> FocusNavigation::reachable(bool navigableOnly) const {
   const Screen& screen = engine_.screen();
   std::vector<std::pair<Vec2, GameObject*>> found;
   for (Button* button : engine_.findAll<Button>()) {
-    if ((navigableOnly && !button->navigable) || !button->interactable || !button->isActiveAndEnabled()) continue;
+    if ((navigableOnly && !button->navigable) || !button->interactable ||
+        !button->isActiveAndEnabled())
+      continue;
     GameObject& object = button->gameObject();
     const Vec2 c = PointerSystem::centreOf(object);
     if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(screen.width) ||

@@ -31,8 +31,8 @@ class FocusNavigation : public EngineSystem {
   GameObject* focused() const { return focused_.get(); }
   // Whether the focus is drawn (it has been moved by a key since the last pointer press).
   bool shown() const { return shown_ && focused_; }
-  // Moves the focus (and shows it); null clears it.
-  void focus(GameObject* button);
+  // Moves the focus, shown or not yet (a screen's first choice waits for a key); null clears it.
+  void focus(GameObject* button, bool show = true);
 
   // The buttons the focus can go to now, in reading order (top to bottom, left to right).
   std::vector<GameObject*> candidates() const;

@@ -31,8 +31,9 @@ Sdf note() {
 void drawMenuSprites(const SpriteSink& emit) {
   emit("level_tile", tile(0x1e88e5));
   Raster locked = tile(0x607d8b);
-  locked.fill(subtract(ring(80, 60, 22, 9), roundRect(80, 74, 30, 14, 0)), hex(0xeceff1));
-  locked.fill(subtract(roundRect(80, 92, 34, 26, 7), capsule({80, 86}, {80, 100}, 5)),
+  // A small padlock in the lower right corner, clear of the level number.
+  locked.fill(subtract(ring(118, 100, 13, 6), roundRect(118, 110, 20, 10, 0)), hex(0xeceff1));
+  locked.fill(subtract(roundRect(118, 118, 20, 15, 5), capsule({118, 114}, {118, 122}, 3)),
               hex(0xeceff1));
   emit("level_tile_locked", locked);
 

@@ -36,7 +36,8 @@ struct Track {
       const float env = attack * release * std::exp(-u * decay);
       const float p = kTau * freq * u;
       samples[from + k] +=
-          gain * env * (std::sin(p) + tone * 0.35f * std::sin(2 * p) + tone * 0.12f * std::sin(3 * p));
+          gain * env *
+          (std::sin(p) + tone * 0.35f * std::sin(2 * p) + tone * 0.12f * std::sin(3 * p));
     }
   }
 
@@ -63,8 +64,8 @@ struct Track {
 std::vector<float> musicLoop() {
   // Root notes (MIDI) and chord qualities of the twelve bars: C Am F G | C Am Dm G | F G Em Am.
   const int roots[kBars] = {48, 45, 41, 43, 48, 45, 38, 43, 41, 43, 40, 45};
-  const bool minor[kBars] = {false, true, false, false, false, true, true, false,
-                             false, false, true, true};
+  const bool minor[kBars] = {false, true,  false, false, false, true,
+                             true,  false, false, false, true,  true};
   // Melody: scale steps of C major pentatonic per eighth note, -1 rests (two bars a phrase).
   const int phrase[3][16] = {{4, -1, 2, 4, 5, 4, 2, -1, 1, -1, 2, 1, 0, -1, -1, -1},
                              {2, -1, 4, 5, 7, 5, 4, 2, 4, -1, 5, 4, 2, -1, 1, -1},

@@ -43,7 +43,15 @@ def camera():
 def level(n, car_pos, car_rot, slots, walls, time_limit=None):
     flow = {":statsBehaviour.statsVariableName": "level_%d_time" % n,
             ":levelProgressBehaviour.levelNumber": n}
-    ui = {}
+    # The panels' buttons: Retry reloads this level, Next goes on to the following level, or to
+    # the level selection after the last one shipped.
+    own = "level_%d" % n
+    following = "level_%d" % (n + 1)
+    shipped = (n + 1) in LEVELS or os.path.exists("assets/scenes/%s.json" % following)
+    ui = {"pausePanel/retryButton:loadScene.sceneName": own,
+          "winPanel/retryButton:loadScene.sceneName": own,
+          "losePanel/retryButton:loadScene.sceneName": own,
+          "winPanel/nextButton:loadScene.sceneName": following if shipped else "level_select"}
     if time_limit:
         flow[":gameBehaviour.timeOutMission"] = True
         flow[":gameBehaviour.timeOutMissionDuration"] = time_limit
@@ -52,9 +60,7 @@ def level(n, car_pos, car_rot, slots, walls, time_limit=None):
         ui["cronoText:Text.text"] = "%05.2fs" % time_limit
     car = {"prefab": "car", "transform": {"position": list(car_pos), "rotation": car_rot},
            "overrides": {":movementBehaviour.initialRotation": car_rot}}
-    ui_instance = {"prefab": "level_ui"}
-    if ui:
-        ui_instance["overrides"] = ui
+    ui_instance = {"prefab": "level_ui", "overrides": ui}
     objects = [camera(), {"prefab": "level_flow", "overrides": flow}] + slots + walls + [car, ui_instance]
     return {"name": "level_%d" % n, "objects": objects}
 
