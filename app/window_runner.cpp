@@ -4,6 +4,7 @@
 
 #include "app/key_controls.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
+#include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/scene_manager.hpp"
@@ -32,6 +33,7 @@ int runWindow(const WindowRunOptions& options) {
   }
   installAudioDevice(engine);
   installKeyControls(engine);
+  installSdlUrlOpener(engine);
   if (!engine.scenes().loadScene(options.scene)) return 2;
   view->run(options.frames);
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {
