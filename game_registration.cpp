@@ -2,6 +2,7 @@
 // register_<module>() next to its components; this list is the one place that calls them.
 #include "game_registration.hpp"
 
+#include "assists/assists_registration.hpp"
 #include "camera/camera_registration.hpp"
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
@@ -18,4 +19,5 @@ void registerGameComponents(ComponentRegistry& registry) {
   register_records(registry);
   register_parking(registry);
   register_camera(registry);
+  register_assists(registry);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The screen zone of a banner: its size in density-independent units (160 a inch) and, from
 // the screen's density, in pixels. No banner is shown by the game itself.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class RectTransform;
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

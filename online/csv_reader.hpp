@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "online/csv_grid.hpp"
-#include "platform/asset_refs.hpp"
-#include "platform/component.hpp"
-
+#include "platform/core/component.hpp"
+#include "platform/scene/asset_refs.hpp"
 
 class CSVReader : public Component {
  public:

@@ -1,6 +1,6 @@
 #include "online/link_button.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/net/browser.hpp"
 
 void LinkButton::action() {

@@ -2,7 +2,7 @@
 // A button that opens a web address in the player's browser (its press calls action()).
 #include <string>
 
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 
 class LinkButton : public Component {
  public:

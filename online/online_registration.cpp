@@ -7,7 +7,7 @@
 #include "online/shop_controller.hpp"
 #include "online/shop_link.hpp"
 #include "online/social_canvas_button.hpp"
-#include "platform/registry.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 void register_online(ComponentRegistry& registry) {
@@ -44,12 +44,11 @@ void register_online(ComponentRegistry& registry) {
       .field("FBRedirectUri", &game_core::SocialCanvasButton::FBRedirectUri)
       .operation("action", &game_core::SocialCanvasButton::action);
 
-  registry.enumeration<AdSystems>("AdSystems",
-                                  {{"none", AdSystems::none},
-                                   {"AdmobManager", AdSystems::AdmobManager},
-                                   {"AdmobManagerInterstitialOnly",
-                                    AdSystems::AdmobManagerInterstitialOnly},
-                                   {"AdmobManagerBannerOnly", AdSystems::AdmobManagerBannerOnly}});
+  registry.enumeration<AdSystems>(
+      "AdSystems", {{"none", AdSystems::none},
+                    {"AdmobManager", AdSystems::AdmobManager},
+                    {"AdmobManagerInterstitialOnly", AdSystems::AdmobManagerInterstitialOnly},
+                    {"AdmobManagerBannerOnly", AdSystems::AdmobManagerBannerOnly}});
   registry.kind<AdBehaviour>("AdBehaviour").field("adSystem", &AdBehaviour::adSystem);
 
   registry.kind<adZoneBehaviour>("adZoneBehaviour")

@@ -1,7 +1,7 @@
 #include "online/online_settings.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/preference_store.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/store/preference_store.hpp"
 
 OnlineSettings OnlineSettings::current() {
   Engine* engine = Engine::current();

@@ -3,10 +3,10 @@
 #include "online/csv_reader.hpp"
 #include "online/iproduct.hpp"
 #include "online/online_settings.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/net/http_request.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/util/log.hpp"
 
 ShopController::ShopController() {
   const OnlineSettings settings = OnlineSettings::current();

@@ -5,7 +5,7 @@
 // msgOnFail.
 #include <string>
 
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 
 class ShopController : public Component {
  public:

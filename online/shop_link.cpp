@@ -2,13 +2,13 @@
 
 #include "online/link_button.hpp"
 #include "online/online_settings.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/net/http_request.hpp"
-#include "platform/picture_sprite.hpp"
+#include "platform/render/picture_sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/util/log.hpp"
 
 ShopLink::ShopLink() : link(OnlineSettings::current().makerUrl()) {}
 

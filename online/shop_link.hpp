@@ -6,8 +6,8 @@
 #include <string>
 
 #include "online/iproduct.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 

@@ -1,7 +1,7 @@
 #include "online/social_canvas_button.hpp"
 
 #include "online/online_settings.hpp"
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/net/browser.hpp"
 #include "platform/net/percent_encoding.hpp"
 

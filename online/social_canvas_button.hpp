@@ -3,7 +3,7 @@
 // short-message service's status page (any other tag) with the stored score in the text.
 #include <string>
 
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 
 namespace game_core {
 

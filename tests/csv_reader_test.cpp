@@ -13,8 +13,8 @@
 
 #include "app/runtime.hpp"
 #include "online/csv_reader.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 
@@ -133,7 +133,8 @@ TEST(SplitCsvGrid, SizesTheGridOneLargerThanTheText) {
   EXPECT_EQ(grid.cell(0, 0), "a");
   EXPECT_EQ(grid.cell(1, 0), "b");
   EXPECT_EQ(grid.cell(0, 1), "c");
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{2, 0}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
+  for (auto [x, y] :
+       std::vector<std::pair<int, int>>{{2, 0}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
     EXPECT_FALSE(grid.cell(x, y)) << x << "," << y;
 }
 
@@ -166,8 +167,8 @@ TEST(SplitCsvGrid, UndoublesQuotesInEveryField) {
 }
 
 TEST(CsvReaderComponent, LogsTheSizeAndTheGridOfItsFile) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("csv_reader_test_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("csv_reader_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "text");
   std::ofstream(dir / "text" / "grid.csv") << "a,b\nc";
   EngineConfig config;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/format.hpp"
-#include "platform/log.hpp"
-#include "platform/math.hpp"
-#include "platform/random.hpp"
+#include "platform/util/format.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/math.hpp"
+#include "platform/util/random.hpp"
 
 namespace {
 

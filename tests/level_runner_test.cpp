@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/format.hpp"
+#include "platform/util/format.hpp"
 #include "store_scene.hpp"
 #include "tests/headless_run.hpp"
 

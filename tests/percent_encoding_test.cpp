@@ -41,8 +41,8 @@ TEST(PercentEncoding, EncodesEveryByteOutsideItsKeptSetAndNothingElse) {
   for (int b = 0; b < 256; ++b) {
     const std::string one(1, static_cast<char>(b));
     const bool alnum = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
-    const bool unreserved = alnum || (b < 128 && kept.substr(0, 4).find(static_cast<char>(b)) !=
-                                                     std::string::npos);
+    const bool unreserved =
+        alnum || (b < 128 && kept.substr(0, 4).find(static_cast<char>(b)) != std::string::npos);
     const bool reserved = b < 128 && kept.substr(4).find(static_cast<char>(b)) != std::string::npos;
     EXPECT_EQ(escapeDataString(one).size(), unreserved ? 1u : 3u) << b;
     EXPECT_EQ(escapeUriString(one).size(), unreserved || reserved ? 1u : 3u) << b;

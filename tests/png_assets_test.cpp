@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/png.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/png.hpp"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "app/runtime.hpp"
 #include "platform/ads/ad_creative.hpp"
-#include "platform/asset_refs.hpp"
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/png.hpp"
-#include "platform/registry.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/png.hpp"
+#include "platform/scene/asset_refs.hpp"
+#include "platform/scene/registry.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "backends/box2d/box2d_physics.hpp"
 #include "backends/box2d/convex_pieces.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

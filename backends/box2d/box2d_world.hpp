@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "backends/box2d/contact_book.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/physics_world.hpp"
-#include "platform/rigidbody2d.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 
 class Engine;
 

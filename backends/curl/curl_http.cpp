@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/engine.hpp"
-#include "platform/engine_system.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/engine_system.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 class Engine;
 
 // Turns a downloaded body into pixels; false with the reason when it is not a picture.
-using PictureDecoder = std::function<bool(const std::string& bytes, RgbaPicture& out,
-                                          std::string& error)>;
+using PictureDecoder =
+    std::function<bool(const std::string& bytes, RgbaPicture& out, std::string& error)>;
 
 // Installs the transport on the engine (as its HttpTransport service and a frame system).
 void installCurlHttp(Engine& engine, const HttpLimits& limits, PictureDecoder decoder);

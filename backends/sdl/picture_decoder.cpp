@@ -62,9 +62,10 @@ bool decodePictureBytes(const std::string& bytes, RgbaPicture& out, std::string&
   out.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
+    std::memcpy(
+        out.pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+        static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+        static_cast<std::size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <fstream>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
 
 bool isWebAddress(std::string_view url) {
   auto startsWithNoCase = [&](std::string_view prefix) {

@@ -1,6 +1,6 @@
 #include "platform/net/http_request.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 HttpRequest::HttpRequest(Engine& engine, std::string url, HttpBody body)
     : engine_(&engine), url_(std::move(url)), body_(body) {}

@@ -2,7 +2,7 @@
 // A UI picture: a sprite tinted by a colour, optionally drawn only in part (a gauge).
 #include <cmath>
 
-#include "platform/asset_refs.hpp"
+#include "platform/scene/asset_refs.hpp"
 #include "platform/ui/graphic.hpp"
 
 class ComponentRegistry;
