@@ -9,8 +9,8 @@
 #include "game_registration.hpp"
 #include "platform/ads/ad_settings.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/scene/registry.hpp"
 #include "platform/net/browser.hpp"
+#include "platform/scene/registry.hpp"
 
 const ComponentRegistry& gameRegistry() {
   static const ComponentRegistry registry = [] {
@@ -31,7 +31,9 @@ void installAudioDevice(Engine& engine) {
 }
 
 void installHttp(Engine& engine) {
-  installCurlHttp(engine, HttpLimits{}, decodePictureBytes);
+  // Headless frames run back to back: let each wait a little for the network, so a download
+  // ends after a few frames, as it would in the window.
+  installCurlHttp(engine, HttpLimits{}, decodePictureBytes, engine.headless() ? 50 : 0);
 }
 
 void installRuntime(Engine& engine, const RuntimeOptions& options) {

@@ -125,8 +125,11 @@ class CurlTransfer : public HttpTransfer {
 
 class CurlHttpTransport : public HttpTransport, public EngineSystem {
  public:
-  CurlHttpTransport(HttpLimits limits, PictureDecoder decoder)
-      : multi_(std::make_shared<CurlMulti>()), limits_(limits), decoder_(std::move(decoder)) {}
+  CurlHttpTransport(HttpLimits limits, PictureDecoder decoder, int frameWaitMs)
+      : multi_(std::make_shared<CurlMulti>()),
+        limits_(limits),
+        decoder_(std::move(decoder)),
+        frame_wait_ms_(frameWaitMs) {}
 
   std::unique_ptr<HttpTransfer> start(HttpRequest& request) override {
     auto transfer = std::make_unique<CurlTransfer>(multi_, request, limits_, decoder_);
@@ -138,6 +141,10 @@ class CurlHttpTransport : public HttpTransport, public EngineSystem {
     if (!multi_->handle) return;
     int running = 0;
     curl_multi_perform(multi_->handle, &running);
+    if (running > 0 && frame_wait_ms_ > 0) {
+      curl_multi_wait(multi_->handle, nullptr, 0, frame_wait_ms_, nullptr);
+      curl_multi_perform(multi_->handle, &running);
+    }
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_->handle, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
@@ -153,12 +160,14 @@ class CurlHttpTransport : public HttpTransport, public EngineSystem {
   std::shared_ptr<CurlMulti> multi_;
   HttpLimits limits_;
   PictureDecoder decoder_;
+  int frame_wait_ms_;
 };
 
 }  // namespace
 
-void installCurlHttp(Engine& engine, const HttpLimits& limits, PictureDecoder decoder) {
-  auto transport = std::make_shared<CurlHttpTransport>(limits, std::move(decoder));
+void installCurlHttp(Engine& engine, const HttpLimits& limits, PictureDecoder decoder,
+                     int frameWaitMs) {
+  auto transport = std::make_shared<CurlHttpTransport>(limits, std::move(decoder), frameWaitMs);
   engine.services().install<HttpTransport>(transport);
   engine.addSystem(transport);
 }

@@ -12,5 +12,9 @@ class Engine;
 using PictureDecoder =
     std::function<bool(const std::string& bytes, RgbaPicture& out, std::string& error)>;
 
-// Installs the transport on the engine (as its HttpTransport service and a frame system).
-void installCurlHttp(Engine& engine, const HttpLimits& limits, PictureDecoder decoder);
+// Installs the transport on the engine (as its HttpTransport service and a frame system). With
+// frameWaitMs above 0, a frame with transfers in flight waits up to that long for the network
+// (headless runs: their frames come back to back, and a download should take about as many
+// frames as in the window).
+void installCurlHttp(Engine& engine, const HttpLimits& limits, PictureDecoder decoder,
+                     int frameWaitMs = 0);
