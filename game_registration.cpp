@@ -9,6 +9,7 @@
 #include "online/online_registration.hpp"
 #include "parking/parking_registration.hpp"
 #include "records/stats_data.hpp"
+#include "vehicle/rigid_car_registration.hpp"
 #include "vehicle/vehicle_registration.hpp"
 
 void registerGameComponents(ComponentRegistry& registry) {
@@ -16,6 +17,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   register_admob(registry);
   register_online(registry);
   register_vehicle(registry);
+  register_rigid_car(registry);
   register_records(registry);
   register_parking(registry);
   register_camera(registry);

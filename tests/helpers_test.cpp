@@ -88,7 +88,7 @@ TEST(Approximately, ScalesWithLargeMagnitudes) {
   EXPECT_TRUE(mathf::approximately(1e30f, 1e30f * 1.0000005f));
   EXPECT_FALSE(mathf::approximately(1e30f, 1e30f * 1.00001f));
   EXPECT_TRUE(mathf::approximately(std::numeric_limits<float>::max(),
-                            std::nextafter(std::numeric_limits<float>::max(), 0.0f)));
+                                   std::nextafter(std::numeric_limits<float>::max(), 0.0f)));
 }
 
 // ---- Vec3::angle ----

@@ -7,6 +7,7 @@
 
 class Rigidbody2D;
 class Collider2D;
+class Joint2D;
 
 class PhysicsWorld2D : public EngineSystem {
  public:
@@ -19,6 +20,9 @@ class PhysicsWorld2D : public EngineSystem {
   virtual void colliderDisabled(Collider2D& collider) = 0;
   // The collider's fields changed: rebuild it at the next step.
   virtual void colliderChanged(Collider2D& collider) = 0;
+  // A joint is made once both of its bodies are simulated, and removed before either goes.
+  virtual void jointEnabled(Joint2D& joint) = 0;
+  virtual void jointDisabled(Joint2D& joint) = 0;
 
   virtual Vec2 gravity() const = 0;
   virtual void setGravity(Vec2 gravity) = 0;
