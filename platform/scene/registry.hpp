@@ -48,6 +48,23 @@ struct OperationInfo {
   std::function<void(Component&, const OperationArg&)> invoke;
 };
 
+// What a check of a whole component may ask about the scene file around it.
+class SceneQuery {
+ public:
+  virtual ~SceneQuery() = default;
+  // Whether the component's own object carries a component of the class (or one derived from it).
+  virtual bool ownObjectHas(std::type_index type) const = 0;
+  // Whether an object reference ("/a/b" or "#id") names the component's own object.
+  virtual bool namesOwnObject(const std::string& ref) const = 0;
+};
+
+// A problem found by such a check: the field it is about ("" for the component as a whole) and
+// the message.
+struct FieldProblem {
+  std::string field;
+  std::string message;
+};
+
 struct ComponentKind {
   std::string name;
   std::type_index type = typeid(void);
@@ -57,6 +74,9 @@ struct ComponentKind {
   std::vector<OperationInfo> operations;
   // Checks the kind's fields together once all are parsed (e.g. a curve with too few points).
   std::function<std::optional<std::string>(const Json& component)> validateWhole;
+  // Checks the component against the rest of the scene (e.g. a joint naming its own object).
+  std::function<std::optional<FieldProblem>(const Json& component, const SceneQuery& scene)>
+      validateInScene;
 
   const FieldInfo* field(std::string_view fieldName) const;
   std::vector<const OperationInfo*> operationsNamed(std::string_view opName) const;
@@ -127,6 +147,11 @@ class KindBuilder {
   KindBuilder& inherits();
   KindBuilder& validateWith(std::function<std::optional<std::string>(const Json&)> check) {
     kind_.validateWhole = std::move(check);
+    return *this;
+  }
+  KindBuilder& validateInSceneWith(
+      std::function<std::optional<FieldProblem>(const Json&, const SceneQuery&)> check) {
+    kind_.validateInScene = std::move(check);
     return *this;
   }
 

@@ -26,14 +26,26 @@ bool validSceneName(std::string_view name) {
 }
 
 ParsedScene parseSceneFile(const std::filesystem::path& file, const std::string& label,
-                           const ComponentRegistry& registry) {
+                           const ComponentRegistry& registry, const PrefabReader& prefabs) {
   std::string text;
   if (!readFile(file, &text)) {
     ParsedScene out;
     out.errors.push_back(label + ": cannot read the file");
     return out;
   }
-  return parseScene(label, text, registry);
+  return parseScene(label, text, registry, prefabs);
+}
+
+// Prefab NAME is the file DIR/NAME.json, named like a scene so that it stays inside DIR.
+PrefabReader prefabFolderReader(const std::filesystem::path& dir) {
+  return [dir](const std::string& name, std::string* label) -> std::optional<std::string> {
+    if (!validSceneName(name)) return std::nullopt;
+    const std::filesystem::path file = dir / (name + ".json");
+    std::string text;
+    if (!readFile(file, &text)) return std::nullopt;
+    *label = file.string();
+    return text;
+  };
 }
 }  // namespace
 
@@ -52,6 +64,10 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 SceneManager::~SceneManager() {
   for (auto& load : async_)
     if (load->worker_.joinable()) load->worker_.join();
+}
+
+PrefabReader SceneManager::prefabs() const {
+  return prefabFolderReader(engine_.config().assetDir / "prefabs");
 }
 
 std::filesystem::path SceneManager::scenePath(std::string_view name) const {
@@ -82,11 +98,12 @@ bool SceneManager::queueReplacement(ParsedScene parsed, std::string_view name, b
 bool SceneManager::loadScene(std::string_view name) {
   if (!sceneFileExists(name)) return false;
   const std::filesystem::path file = scenePath(name);
-  return queueReplacement(parseSceneFile(file, file.string(), engine_.registry()), name, true);
+  return queueReplacement(parseSceneFile(file, file.string(), engine_.registry(), prefabs()), name,
+                          true);
 }
 
 bool SceneManager::loadSceneFromText(std::string_view label, std::string_view jsonText) {
-  return queueReplacement(parseScene(label, jsonText, engine_.registry()), label, false);
+  return queueReplacement(parseScene(label, jsonText, engine_.registry(), prefabs()), label, false);
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
@@ -100,8 +117,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
   const std::filesystem::path file = scenePath(name);
   const ComponentRegistry& registry = engine_.registry();
   AsyncSceneLoad* raw = load.get();
-  load->worker_ = std::thread([raw, file, &registry] {
-    ParsedScene parsed = parseSceneFile(file, file.string(), registry);
+  load->worker_ = std::thread([raw, file, &registry, reader = prefabs()] {
+    ParsedScene parsed = parseSceneFile(file, file.string(), registry, reader);
     {
       std::lock_guard<std::mutex> lock(raw->mutex_);
       raw->plan_ = std::move(parsed.plan);
@@ -155,5 +172,5 @@ void SceneManager::replaceWith(const ScenePlan& plan) {
 }
 
 std::vector<std::string> SceneManager::checkFile(const std::filesystem::path& file) const {
-  return parseSceneFile(file, file.string(), engine_.registry()).errors;
+  return parseSceneFile(file, file.string(), engine_.registry(), prefabs()).errors;
 }

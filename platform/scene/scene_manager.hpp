@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/scene/scene_prefabs.hpp"
+
 class Engine;
 struct ScenePlan;
 struct ParsedScene;
@@ -47,6 +49,8 @@ class SceneManager {
   ~SceneManager();
 
   std::filesystem::path scenePath(std::string_view name) const;
+  // Reads prefabs from assets/prefabs/ (the engine's asset folder) for every scene it loads.
+  PrefabReader prefabs() const;
 
   // Inside a frame the replacement happens at the end of the frame; outside one, at once.
   // Returns false, after logging why, when the scene cannot be loaded.

@@ -2,28 +2,14 @@
 // problem is reported with the file, the JSON pointer of the value and what was expected.
 #include <set>
 
+#include "platform/scene/json_pointer.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/scene/scene_plan.hpp"
+#include "platform/scene/scene_prefabs.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::string pointerJoin(const std::string& base, const std::string& key) {
-  std::string escaped;
-  for (char c : key) {
-    if (c == '~')
-      escaped += "~0";
-    else if (c == '/')
-      escaped += "~1";
-    else
-      escaped += c;
-  }
-  return base + "/" + escaped;
-}
-std::string pointerJoin(const std::string& base, std::size_t index) {
-  return base + "/" + std::to_string(index);
-}
 
 bool isComment(const std::string& key) {
   return key.rfind("//", 0) == 0;
@@ -31,8 +17,9 @@ bool isComment(const std::string& key) {
 
 class SceneChecker final : public ValidationContext {
  public:
-  SceneChecker(std::string_view label, const ComponentRegistry& registry)
-      : label_(label), registry_(registry) {
+  SceneChecker(std::string_view label, const ComponentRegistry& registry,
+               const PrefabReader& prefabs)
+      : label_(label), registry_(registry), prefabs_(prefabs) {
     plan_ = std::make_shared<ScenePlan>();
     plan_->label = label_;
   }
@@ -55,6 +42,9 @@ class SceneChecker final : public ValidationContext {
       error("/objects", "a list of objects", doc.value("objects", Json()));
       return finish();
     }
+    // Prefab instances become plain objects first; the check below then covers them too.
+    expandPrefabs(doc, label_, prefabs_, &origins_, &errors_);
+    if (!errors_.empty()) return finish();
     const Json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i)
       collectObject(objects[i], pointerJoin("/objects", i), -1, "");
@@ -264,8 +254,35 @@ class SceneChecker final : public ValidationContext {
     }
     if (cp.kind->validateWhole)
       if (auto e = cp.kind->validateWhole(cp.fields))
-        errors_.push_back(label_ + ": " + pf.pointer + ": " + *e);
+        errors_.push_back(origins_.locate(label_, pf.pointer) + ": " + *e);
+    if (cp.kind->validateInScene) {
+      const OwnObjectQuery query(*this, pf.object);
+      if (auto problem = cp.kind->validateInScene(cp.fields, query))
+        errors_.push_back(origins_.locate(label_, problem->field.empty()
+                                                      ? pf.pointer
+                                                      : pointerJoin(pf.pointer, problem->field)) +
+                          ": " + problem->message);
+    }
   }
+
+  // What a component's in-scene check sees of its own object.
+  class OwnObjectQuery final : public SceneQuery {
+   public:
+    OwnObjectQuery(const SceneChecker& checker, int object) : checker_(checker), object_(object) {}
+    bool ownObjectHas(std::type_index type) const override {
+      for (const auto& c : checker_.plan_->objects[static_cast<std::size_t>(object_)].components)
+        if (c.kind->isA(type)) return true;
+      return false;
+    }
+    bool namesOwnObject(const std::string& ref) const override {
+      int index = -1;
+      return !checker_.resolve(ref, &index) && index == object_;
+    }
+
+   private:
+    const SceneChecker& checker_;
+    int object_;
+  };
 
   void reportSyntax(std::string_view text) {
     // Parse again with exceptions only to learn where the text goes wrong.
@@ -296,7 +313,7 @@ class SceneChecker final : public ValidationContext {
 
   void error(const std::string& ptr, const std::string& expected, const Json& got,
              const std::string& what = "") {
-    std::string line = label_ + ": " + (ptr.empty() ? "/" : ptr) + ": ";
+    std::string line = origins_.locate(label_, ptr) + ": ";
     if (!what.empty()) line += what + "; ";
     line += "expected " + expected;
     if (!got.is_null() || what.empty()) line += ", got " + describeJson(got);
@@ -312,6 +329,8 @@ class SceneChecker final : public ValidationContext {
 
   std::string label_;
   const ComponentRegistry& registry_;
+  const PrefabReader& prefabs_;
+  PrefabOrigins origins_;  // where expanded prefab values were written
   std::shared_ptr<ScenePlan> plan_;
   std::vector<PendingFields> pending_fields_;
   std::vector<std::string> errors_;
@@ -411,9 +430,9 @@ const OperationInfo* pickOperation(const ComponentKind& kind, std::string_view n
 }
 
 ParsedScene parseScene(std::string_view label, std::string_view jsonText,
-                       const ComponentRegistry& registry) {
+                       const ComponentRegistry& registry, const PrefabReader& prefabs) {
   try {
-    return SceneChecker(label, registry).run(jsonText);
+    return SceneChecker(label, registry, prefabs).run(jsonText);
   } catch (const std::exception& e) {
     ParsedScene out;
     out.errors.push_back(std::string(label) + ": " + e.what());

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/scene_prefabs.hpp"
 #include "platform/util/math.hpp"
 
 struct ComponentKind;
@@ -47,9 +48,10 @@ struct ParsedScene {
   std::vector<std::string> errors;  // each "LABEL: /json/pointer: what was expected"
 };
 
-// Parses and validates a whole scene; never throws.
+// Parses and validates a whole scene; never throws. Prefab instances are read through `prefabs`
+// (none without one).
 ParsedScene parseScene(std::string_view label, std::string_view jsonText,
-                       const ComponentRegistry& registry);
+                       const ComponentRegistry& registry, const PrefabReader& prefabs = {});
 
 // Builds the plan's objects in the engine and activates them. The plan must be valid.
 void buildScene(const ScenePlan& plan, Engine& engine);
