@@ -9,6 +9,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
+#include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/util/random.hpp"
 
 int runWindow(const WindowRunOptions& options) {
@@ -38,6 +39,7 @@ int runWindow(const WindowRunOptions& options) {
   }
   installAudioDevice(engine);
   installKeyControls(engine);
+  installSdlUrlOpener(engine);
   if (!engine.scenes().loadScene(options.scene)) return 2;
   view->run(options.frames);
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {

@@ -40,18 +40,23 @@ def camera():
                             "backgroundColor": [0.33, 0.35, 0.38]}]}
 
 
+def panel_overrides(n, levels):
+    """The level_ui overrides of level n's panel buttons: Retry reloads the level, Next goes on
+    to the following level (of `levels`, or already written), or to the level selection after
+    the last one."""
+    own = "level_%d" % n
+    following = "level_%d" % (n + 1)
+    shipped = (n + 1) in levels or os.path.exists("assets/scenes/%s.json" % following)
+    return {"pausePanel/retryButton:loadScene.sceneName": own,
+            "winPanel/retryButton:loadScene.sceneName": own,
+            "losePanel/retryButton:loadScene.sceneName": own,
+            "winPanel/nextButton:loadScene.sceneName": following if shipped else "level_select"}
+
+
 def level(n, car_pos, car_rot, slots, walls, time_limit=None):
     flow = {":statsBehaviour.statsVariableName": "level_%d_time" % n,
             ":levelProgressBehaviour.levelNumber": n}
-    # The panels' buttons: Retry reloads this level, Next goes on to the following level, or to
-    # the level selection after the last one shipped.
-    own = "level_%d" % n
-    following = "level_%d" % (n + 1)
-    shipped = (n + 1) in LEVELS or os.path.exists("assets/scenes/%s.json" % following)
-    ui = {"pausePanel/retryButton:loadScene.sceneName": own,
-          "winPanel/retryButton:loadScene.sceneName": own,
-          "losePanel/retryButton:loadScene.sceneName": own,
-          "winPanel/nextButton:loadScene.sceneName": following if shipped else "level_select"}
+    ui = panel_overrides(n, LEVELS)
     if time_limit:
         flow[":gameBehaviour.timeOutMission"] = True
         flow[":gameBehaviour.timeOutMissionDuration"] = time_limit
