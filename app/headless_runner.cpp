@@ -219,6 +219,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
     while (next < script.events.size() && script.events[next].frame <= frame)
       player.apply(script.events[next++]);
     if (engine.quitRequested()) break;
+    // A scene read in the background is ready by the next frame: runs replay frame for frame.
+    engine.scenes().finishBackgroundReads();
     engine.runFrame(options.dt);
     if (!items.empty()) {
       nlohmann::ordered_json line;  // keeps "frame" and "time" first, then the items as given

@@ -54,9 +54,13 @@ Routine LevelManager::LoadTargetScene(std::string name) {
   const std::shared_ptr<AsyncSceneLoad> aOperation = engine().scenes().loadSceneAsync(name);
   aOperation->allowSceneActivation = false;
   target_ = aOperation;
+  _activationProgress = 0.0f;
   while (!aOperation->isDone()) {
     if (aOperation->failed()) break;  // reported by the loader; the loading scene stays
-    if (aOperation->progress() >= kActivationProgress) aOperation->allowSceneActivation = true;
+    if (const float progress = aOperation->progress(); progress >= kActivationProgress) {
+      if (!aOperation->allowSceneActivation) _activationProgress = progress;
+      aOperation->allowSceneActivation = true;
+    }
     co_await WaitForFrame{};
   }
 }
@@ -65,6 +69,7 @@ void register_level_manager(ComponentRegistry& registry) {
   registry.kind<LevelManager>("LevelManager")
       .property("loadingLevel", [](const LevelManager&) { return LevelManager::loadingLevel(); })
       .property("targetProgress", [](const LevelManager& m) { return m.targetProgress(); })
+      .property("_activationProgress", [](const LevelManager& m) { return m.activationProgress(); })
       .operationFn("Load", ArgKind::String, [](LevelManager&, const OperationArg& a) {
         LevelManager::Load(std::get<std::string>(a));
       });

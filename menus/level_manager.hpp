@@ -36,11 +36,14 @@ class LevelManager : public Component {
 
   Routine LoadingScene();
   Routine LoadTargetScene(std::string name);
+  float activationProgress() const { return _activationProgress; }
 
  private:
   static Ref<LevelManager> instance;
   static std::string levelName;
   std::shared_ptr<AsyncSceneLoad> target_;
+  // The progress at which the latest target was let in (traces show it).
+  float _activationProgress = 0.0f;
 };
 
 void register_level_manager(ComponentRegistry& registry);

@@ -130,6 +130,11 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
   return load;
 }
 
+void SceneManager::finishBackgroundReads() {
+  for (const auto& load : async_)
+    if (load->worker_.joinable()) load->worker_.join();
+}
+
 void SceneManager::applyPending() {
   if (pending_) {
     std::shared_ptr<ScenePlan> plan = std::move(pending_);

@@ -61,6 +61,10 @@ class SceneManager {
 
   const std::string& activeSceneName() const { return active_name_; }
 
+  // Blocks until every background load has read its file (headless runs call it before each
+  // frame, so that a load takes the same number of frames on every run).
+  void finishBackgroundReads();
+
   // Engine only: applies a due replacement (step 6 of the frame).
   void applyPending();
 
