@@ -2,6 +2,7 @@
 
 #include "backends/box2d/box2d_physics.hpp"
 #include "backends/openal/openal_output.hpp"
+#include "backends/picture/picture_io.hpp"
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game_registration.hpp"
@@ -28,6 +29,7 @@ void installAudioDevice(Engine& engine) {
 }
 
 void installRuntime(Engine& engine, const RuntimeOptions& options) {
+  installSdlImageDecoder();
   installPhysics(engine);
   if (!options.memoryStore)
     engine.prefs().setBackend(

@@ -14,7 +14,7 @@
 #include "platform/asset_refs.hpp"
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
-#include "platform/png.hpp"
+#include "backends/picture/picture_io.hpp"
 #include "platform/registry.hpp"
 
 namespace {
@@ -135,7 +135,7 @@ TEST(ShippedAssets, EverySpriteAndSoundNamedIsGenerated) {
     const auto file = config.assetFile(std::filesystem::path("sprites") / (name + ".png"));
     RgbaPicture picture;
     std::string error;
-    EXPECT_TRUE(readPngFile(file, picture, error))
+    EXPECT_TRUE(readPictureFile(file, picture, error))
         << "sprite \"" << name << "\" (used by " << where << "): " << error;
   }
   for (const auto& [name, where] : names.sounds) {

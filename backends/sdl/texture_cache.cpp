@@ -1,8 +1,8 @@
 #include "backends/sdl/texture_cache.hpp"
 
+#include "backends/picture/picture_io.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
-#include "platform/png.hpp"
 
 SDL_Texture* textureFromPicture(SDL_Renderer* renderer, const RgbaPicture& picture) {
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -46,7 +46,7 @@ SDL_Texture* TextureCache::load(const std::string& sprite) {
   RgbaPicture picture;
   std::string error;
   const auto file = config_.assetFile(std::filesystem::path("sprites") / (sprite + ".png"));
-  if (!readPngFile(file, picture, error)) {
+  if (!readPictureFile(file, picture, error)) {
     Log::error("Sprite \"" + sprite + "\": " + error + "; drawn as a plain rectangle");
     return nullptr;
   }
