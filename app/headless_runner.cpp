@@ -8,12 +8,12 @@
 #include "app/input_script.hpp"
 #include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/pointer_system.hpp"
-#include "platform/random.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/pointer_system.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/random.hpp"
 
 namespace {
 

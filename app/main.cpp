@@ -9,9 +9,9 @@
 #include "app/headless_runner.hpp"
 #include "app/runtime.hpp"
 #include "app/window_runner.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

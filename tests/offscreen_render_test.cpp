@@ -9,8 +9,8 @@
 #include "app/runtime.hpp"
 #include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
-#include "platform/engine.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
 
 namespace {
 

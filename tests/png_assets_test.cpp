@@ -11,9 +11,9 @@
 #include <SDL_image.h>
 
 #include "backends/picture/picture_io.hpp"
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/picture.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/picture.hpp"
 
 namespace {
 

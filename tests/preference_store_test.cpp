@@ -24,8 +24,8 @@
 
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
-#include "platform/log.hpp"
-#include "platform/preference_store.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/util/log.hpp"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.hpp"
+#include "platform/image/picture.hpp"
 
 // Decodes a PNG or JPEG held in memory (a download, say). False with the reason in `error`
 // when the bytes are not a picture SDL2_image reads.

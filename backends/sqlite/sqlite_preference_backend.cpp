@@ -13,7 +13,7 @@
 
 #include "backends/sqlite/move_aside.hpp"
 #include "backends/sqlite/sqlite_handle.hpp"
-#include "platform/log.hpp"
+#include "platform/util/log.hpp"
 
 namespace fs = std::filesystem;
 

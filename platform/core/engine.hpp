@@ -1,0 +1,165 @@
+#pragma once
+// The engine: owns the scene objects, the frame clock, the routines and the platform services,
+// and runs one frame at a time in a fixed, documented order (see runFrame).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/component_index.hpp"
+#include "platform/core/engine_system.hpp"
+#include "platform/core/frame_clock.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/routine_scheduler.hpp"
+#include "platform/core/services.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/store/preference_store.hpp"
+
+class ComponentRegistry;
+class SceneManager;
+class PointerSystem;
+class AudioSystem;
+
+struct EngineConfig {
+  std::filesystem::path assetDir = PARKING_ASSET_DIR;  // hand-written: scenes, ads
+  std::filesystem::path generatedAssetDir = PARKING_GENERATED_ASSET_DIR;  // sprites, sounds
+  Screen screen;
+  bool headless = true;
+
+  // Where an asset file is, e.g. "sounds/crash.wav": under assetDir when it is there (a
+  // hand-made file wins), else under generatedAssetDir.
+  std::filesystem::path assetFile(const std::filesystem::path& relative) const;
+};
+
+class Engine {
+ public:
+  Engine(const ComponentRegistry& registry, EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running; class-wide managers and static accessors reach it here.
+  static Engine* current();
+
+  // -- services -----------------------------------------------------------------------------
+  FrameClock& clock() { return clock_; }
+  Input& input() { return input_; }
+  Screen& screen() { return config_.screen; }
+  PreferenceStore& prefs() { return prefs_; }
+  const ComponentRegistry& registry() const { return registry_; }
+  SceneManager& scenes() { return *scenes_; }
+  PointerSystem& pointers() { return *pointers_; }
+  AudioSystem& audio() { return *audio_; }
+  RoutineScheduler& routines() { return routines_; }
+  ServiceSet& services() { return services_; }
+  const EngineConfig& config() const { return config_; }
+  bool headless() const { return config_.headless; }
+  void addSystem(std::shared_ptr<EngineSystem> system);
+
+  // -- objects ------------------------------------------------------------------------------
+  // Creates an active object; its components' awake/onEnable run as they are added.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Destroys the object and its children at the end of the frame (at once outside a frame).
+  void destroy(GameObject& object);
+  // The first-created object with this name that is active in the hierarchy, or null.
+  GameObject* find(std::string_view name) const;
+  GameObject* findById(ObjectId id) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  // Every component of kind T (or of a kind derived from T) on objects active in the hierarchy,
+  // in the order the components were added. Costs what there is of T, not the scene's size.
+  template <class T>
+  std::vector<T*> findAll(bool includeInactive = false) const;
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // -- frames -------------------------------------------------------------------------------
+  void runFrame(float realDelta);
+  bool inFrame() const { return in_frame_; }
+  long frameCount() const { return clock_.frameCount(); }
+  // Set by a "quit" request (the ESC menu, the input script); the front end stops its loop.
+  void requestQuit() { quit_requested_ = true; }
+  bool quitRequested() const { return quit_requested_; }
+  // Called by the front end after step 6 of each frame (rendering); headless runs leave it unset.
+  std::function<void()> onRender;
+
+  // -- used by GameObject and the scene loader ----------------------------------------------
+  const ComponentIndex& componentIndex() const { return index_; }
+  void indexComponent(Component& component) { index_.add(component); }
+  void attachComponent(Component& component);
+  void componentEnabledChanged(Component& component);
+  void objectActivationChanged(GameObject& object);
+  void renamed(GameObject& object, const std::string& oldName);
+  void reparented(GameObject& object, GameObject* oldParent);
+  // Destroys every root object that is not kept across scene replacement, at once.
+  void destroySceneObjects();
+  // While held, activation and new components run no callbacks; release runs them, object by
+  // object in creation order, for whatever is active then. Used to build a scene as one piece.
+  void holdCallbacks() { holding_callbacks_ = true; }
+  void releaseCallbacks();
+  // Runs the before-first-frame callbacks that are due.
+  void runPendingStarts();
+
+ private:
+  void setLive(Component& c, bool live);
+  void listFor(Component& c, bool listed);
+  void flushDestroyed();
+  void freeObject(GameObject& object, bool parentGoesToo);
+  void releaseFreed();
+  void addName(GameObject& object);
+  void removeName(GameObject& object, const std::string& name);
+  void runFixedSteps(int steps);
+  void runUpdates();
+
+  const ComponentRegistry& registry_;
+  EngineConfig config_;
+  FrameClock clock_;
+  RoutineScheduler routines_{clock_};
+  Input input_;
+  PreferenceStore prefs_;
+  ServiceSet services_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<PointerSystem> pointers_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::vector<std::shared_ptr<EngineSystem>> systems_;
+
+  ComponentIndex index_;
+  std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  // Looked up by string_view without building a string: find() runs every frame in many components.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // In creation order; null where an object went (compacted now and then).
+  struct NamedObjects {
+    std::vector<GameObject*> objects;
+    std::size_t gone = 0;
+  };
+  std::unordered_map<std::string, NamedObjects, NameHash, std::equal_to<>> by_name_;
+  std::vector<Component*> update_list_;
+  std::vector<Component*> fixed_list_;
+  std::vector<Component*> start_queue_;
+  std::vector<ObjectId> destroy_queue_;
+  // Objects whose callbacks ran during the current flush: released, and taken off the lists of
+  // their surviving parents (or the roots) in one pass each, when the outermost flush ends.
+  std::vector<std::unique_ptr<GameObject>> freed_;
+  std::vector<GameObject*> parents_to_sweep_;
+  bool sweep_roots_ = false;
+  int flush_depth_ = 0;
+  ObjectId next_id_ = 1;
+  bool in_frame_ = false;
+  bool holding_callbacks_ = false;
+  std::vector<Ref<GameObject>> held_activations_;
+  bool quit_requested_ = false;
+  Engine* previous_current_ = nullptr;
+};
+
+template <class T>
+std::vector<T*> Engine::findAll(bool includeInactive) const {
+  return index_.all<T>([includeInactive](const Component& c) {
+    return includeInactive || c.gameObject().activeInHierarchy();
+  });
+}

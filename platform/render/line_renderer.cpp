@@ -1,0 +1,25 @@
+#include "platform/render/line_renderer.hpp"
+
+#include "platform/core/transform.hpp"
+
+void LineRenderer::setPositionCount(int count) {
+  points.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+}
+
+void LineRenderer::setPosition(int index, Vec3 p) {
+  if (index >= 0 && index < positionCount()) points[static_cast<std::size_t>(index)] = p;
+}
+
+Vec3 LineRenderer::getPosition(int index) const {
+  if (index >= 0 && index < positionCount()) return points[static_cast<std::size_t>(index)];
+  return {};
+}
+
+std::vector<Vec3> LineRenderer::worldPoints() const {
+  if (useWorldSpace) return points;
+  std::vector<Vec3> out;
+  out.reserve(points.size());
+  for (const Vec3& p : points)
+    out.push_back(transform().transformPoint(p));
+  return out;
+}
