@@ -208,6 +208,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   EngineConfig config;
   config.screen.width = options.width;
   config.screen.height = options.height;
+  config.screen.dpi = options.dpi;
   config.headless = true;
   Engine engine(gameRegistry(), config);
   installRuntime(engine, options.runtime);

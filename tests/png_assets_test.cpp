@@ -13,7 +13,6 @@
 #include "backends/picture/picture_io.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/image/picture.hpp"
 
 namespace {
 
@@ -152,7 +151,7 @@ TEST(Png, WritesCompressedAndRepeatableFilesAndRefusesBadPictures) {
 }
 
 // A JPEG made by SDL2_image's own encoder, as a downloaded photo would come.
-TEST(Jpeg, DecodesFromMemoryThroughThePlatformDecoder) {
+TEST(Jpeg, DecodesFromMemory) {
   const RgbaPicture p = [] {
     RgbaPicture q;
     q.width = 64;
@@ -177,12 +176,7 @@ TEST(Jpeg, DecodesFromMemoryThroughThePlatformDecoder) {
 
   RgbaPicture out;
   std::string error;
-  installPictureDecoder(nullptr);
-  EXPECT_FALSE(decodePictureBytes(jpeg, out, error));
-  EXPECT_NE(error.find("decoder"), std::string::npos) << error;
-
-  installSdlImageDecoder();
-  ASSERT_TRUE(decodePictureBytes(jpeg, out, error)) << error;
+  ASSERT_TRUE(decodePicture(jpeg, out, error)) << error;
   ASSERT_EQ(out.width, 64);
   ASSERT_EQ(out.height, 32);
   const auto at = [&](int x, int y) {

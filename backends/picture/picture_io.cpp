@@ -90,10 +90,6 @@ bool decodePicture(std::span<const std::uint8_t> bytes, RgbaPicture& out, std::s
   return toRgba(IMG_Load_RW(rw, 1), out, error);
 }
 
-void installSdlImageDecoder() {
-  installPictureDecoder(&decodePicture);
-}
-
 bool readPictureFile(const std::filesystem::path& file, RgbaPicture& out, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return error = "cannot open " + file.string(), false;

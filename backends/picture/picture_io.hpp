@@ -13,8 +13,6 @@
 // Decodes a PNG or JPEG held in memory (a download, say). False with the reason in `error`
 // when the bytes are not a picture SDL2_image reads.
 bool decodePicture(std::span<const std::uint8_t> bytes, RgbaPicture& out, std::string& error);
-// Makes decodePicture the platform's decoder (decodePictureBytes).
-void installSdlImageDecoder();
 bool readPictureFile(const std::filesystem::path& file, RgbaPicture& out, std::string& error);
 
 // A compressed PNG of the picture. The bytes depend only on the pixels.
