@@ -8,12 +8,14 @@
 #include "online/admob_manager.hpp"
 #include "parking/parking_registration.hpp"
 #include "records/stats_data.hpp"
+#include "vehicle/rigid_car_registration.hpp"
 #include "vehicle/vehicle_registration.hpp"
 
 void registerGameComponents(ComponentRegistry& registry) {
   register_flow(registry);
   register_admob(registry);
   register_vehicle(registry);
+  register_rigid_car(registry);
   register_records(registry);
   register_parking(registry);
   register_camera(registry);

@@ -38,8 +38,8 @@ class AudioSystem {
   // Every source of the scene, inactive objects included, in hierarchy order.
   std::vector<AudioSource*> allSources() const;
 
-  // Seconds of sound in sounds/NAME.wav (see EngineConfig::assetFile), read from its header once. A missing or
-  // unreadable file is logged once and counts as 0.
+  // Seconds of sound in sounds/NAME.wav (see EngineConfig::assetFile), read from its header once. A
+  // missing or unreadable file is logged once and counts as 0.
   float clipDuration(const std::string& clipName);
 
   void setOutput(std::shared_ptr<AudioOutput> output);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/physics/collider2d.hpp"
+#include "platform/physics/joint2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/scene/registry.hpp"
 
@@ -56,6 +57,31 @@ std::optional<std::string> checkPolygon(const Json& c) {
   return std::nullopt;
 }
 
+// A joint holds its own object's Rigidbody2D to another object's.
+std::optional<FieldProblem> checkJointInScene(const Json& c, const SceneQuery& scene) {
+  if (!scene.ownObjectHas(typeid(Rigidbody2D)))
+    return FieldProblem{"", "a joint needs a Rigidbody2D on its own object"};
+  auto it = c.find("connectedBody");
+  if (it == c.end() || it->is_null())
+    return FieldProblem{"connectedBody",
+                        "expected the path of another object with a Rigidbody2D, got " +
+                            std::string(it == c.end() ? "nothing" : "null")};
+  if (it->is_string() && scene.namesOwnObject(it->get<std::string>()))
+    return FieldProblem{"connectedBody",
+                        "expected another object than the joint's own, got " + it->dump()};
+  return std::nullopt;
+}
+
+std::optional<std::string> checkHinge(const Json& c) {
+  if (auto e = checkLowerBound(c, "maxMotorTorque", 0.0f, true)) return e;
+  auto lo = c.find("lowerAngle"), hi = c.find("upperAngle");
+  if (lo != c.end() && hi != c.end() && lo->is_number() && hi->is_number() &&
+      lo->get<double>() > hi->get<double>())
+    return "\"lowerAngle\" must not be above \"upperAngle\", not " + lo->dump() + " > " +
+           hi->dump();
+  return std::nullopt;
+}
+
 }  // namespace
 
 void registerPhysicsComponents(ComponentRegistry& registry) {
@@ -95,4 +121,27 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
       .inherits<Collider2D>()
       .field("points", &PolygonCollider2D::points)
       .validateWith(checkPolygon);
+
+  registry.abstractKind<Joint2D>("Joint2D")
+      .field("connectedBody", &Joint2D::connectedBody)
+      .field("anchor", &Joint2D::anchor)
+      .field("connectedAnchor", &Joint2D::connectedAnchor)
+      .field("autoConfigureConnectedAnchor", &Joint2D::autoConfigureConnectedAnchor)
+      .field("enableCollision", &Joint2D::enableCollision)
+      .property("connected", [](const Joint2D& j) { return j.isConnected(); });
+  registry.kind<HingeJoint2D>("HingeJoint2D")
+      .inherits<Joint2D>()
+      .field("useLimits", &HingeJoint2D::useLimits)
+      .field("lowerAngle", &HingeJoint2D::lowerAngle)
+      .field("upperAngle", &HingeJoint2D::upperAngle)
+      .field("useMotor", &HingeJoint2D::useMotor)
+      .field("motorSpeed", &HingeJoint2D::motorSpeed)
+      .field("maxMotorTorque", &HingeJoint2D::maxMotorTorque)
+      .property("jointAngle", [](const HingeJoint2D& j) { return j.jointAngle(); })
+      .property("jointSpeed", [](const HingeJoint2D& j) { return j.jointSpeed(); })
+      .validateWith(checkHinge)
+      .validateInSceneWith(checkJointInScene);
+  registry.kind<FixedJoint2D>("FixedJoint2D")
+      .inherits<Joint2D>()
+      .validateInSceneWith(checkJointInScene);
 }

@@ -31,6 +31,10 @@ struct FieldInfo {
   bool isPrivate = false;  // readable by traces; scene data may not set it
   bool readOnly = false;   // a computed property
   std::string typeName;    // shown in messages: "a number", "an object path"...
+  // For a reference the component looks up itself when the scene leaves it empty: what it looks
+  // up, and the kind the reference points at (GameObject for an object reference).
+  std::string lookup;
+  std::type_index refersTo = typeid(void);
   // Checks a scene-data value without building anything; returns what was expected on failure.
   std::function<std::optional<std::string>(const Json&, const ValidationContext&)> validate;
   std::function<void(Component&, const Json&, BuildContext&)> apply;
@@ -44,6 +48,23 @@ struct OperationInfo {
   std::function<void(Component&, const OperationArg&)> invoke;
 };
 
+// What a check of a whole component may ask about the scene file around it.
+class SceneQuery {
+ public:
+  virtual ~SceneQuery() = default;
+  // Whether the component's own object carries a component of the class (or one derived from it).
+  virtual bool ownObjectHas(std::type_index type) const = 0;
+  // Whether an object reference ("/a/b" or "#id") names the component's own object.
+  virtual bool namesOwnObject(const std::string& ref) const = 0;
+};
+
+// A problem found by such a check: the field it is about ("" for the component as a whole) and
+// the message.
+struct FieldProblem {
+  std::string field;
+  std::string message;
+};
+
 struct ComponentKind {
   std::string name;
   std::type_index type = typeid(void);
@@ -53,6 +74,9 @@ struct ComponentKind {
   std::vector<OperationInfo> operations;
   // Checks the kind's fields together once all are parsed (e.g. a curve with too few points).
   std::function<std::optional<std::string>(const Json& component)> validateWhole;
+  // Checks the component against the rest of the scene (e.g. a joint naming its own object).
+  std::function<std::optional<FieldProblem>(const Json& component, const SceneQuery& scene)>
+      validateInScene;
 
   const FieldInfo* field(std::string_view fieldName) const;
   std::vector<const OperationInfo*> operationsNamed(std::string_view opName) const;
@@ -76,6 +100,16 @@ class KindBuilder {
   template <class V>
   KindBuilder& state(std::string name, V T::*member) {
     return addField<V>(std::move(name), member, true);
+  }
+  // A reference the component looks up itself (by name, on its own object, among its children)
+  // when the scene leaves it empty; scene data may set it instead. `lookup` says what is looked
+  // up, in the words of the scene-format document.
+  template <class V>
+  KindBuilder& reference(std::string name, Ref<V> T::*member, std::string lookup) {
+    addField<Ref<V>>(std::move(name), member, false);
+    kind_.fields.back().lookup = std::move(lookup);
+    kind_.fields.back().refersTo = typeid(V);
+    return *this;
   }
   // A computed value for traces.
   template <class Getter>
@@ -113,6 +147,11 @@ class KindBuilder {
   KindBuilder& inherits();
   KindBuilder& validateWith(std::function<std::optional<std::string>(const Json&)> check) {
     kind_.validateWhole = std::move(check);
+    return *this;
+  }
+  KindBuilder& validateInSceneWith(
+      std::function<std::optional<FieldProblem>(const Json&, const SceneQuery&)> check) {
+    kind_.validateInScene = std::move(check);
     return *this;
   }
 

@@ -255,7 +255,34 @@ class SceneChecker final : public ValidationContext {
     if (cp.kind->validateWhole)
       if (auto e = cp.kind->validateWhole(cp.fields))
         errors_.push_back(origins_.locate(label_, pf.pointer) + ": " + *e);
+    if (cp.kind->validateInScene) {
+      const OwnObjectQuery query(*this, pf.object);
+      if (auto problem = cp.kind->validateInScene(cp.fields, query))
+        errors_.push_back(origins_.locate(label_, problem->field.empty()
+                                                      ? pf.pointer
+                                                      : pointerJoin(pf.pointer, problem->field)) +
+                          ": " + problem->message);
+    }
   }
+
+  // What a component's in-scene check sees of its own object.
+  class OwnObjectQuery final : public SceneQuery {
+   public:
+    OwnObjectQuery(const SceneChecker& checker, int object) : checker_(checker), object_(object) {}
+    bool ownObjectHas(std::type_index type) const override {
+      for (const auto& c : checker_.plan_->objects[static_cast<std::size_t>(object_)].components)
+        if (c.kind->isA(type)) return true;
+      return false;
+    }
+    bool namesOwnObject(const std::string& ref) const override {
+      int index = -1;
+      return !checker_.resolve(ref, &index) && index == object_;
+    }
+
+   private:
+    const SceneChecker& checker_;
+    int object_;
+  };
 
   void reportSyntax(std::string_view text) {
     // Parse again with exceptions only to learn where the text goes wrong.
