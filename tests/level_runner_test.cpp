@@ -35,7 +35,9 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = PARKING_ASSET_DIR;
 const char* const kState = "/game:gameBehaviour.currentStateID";
+// The parking detector sits on a child of the car or, on the rigid-body car, on the car itself.
 const char* const kSlot = "/car/detector:parkingDetectorBehaviour._parkingSlot";
+const char* const kSlotOnCar = "/car:parkingDetectorBehaviour._parkingSlot";
 const char* const kTimeLabel = "/Canvas/winPanel/time:Text.text";
 
 // The shipped levels, by number, from the scene folder.
@@ -88,7 +90,7 @@ class LevelRunner : public ::testing::Test {
         folder_.path(),
         "--no-ads --scene level_" + std::to_string(level) + " --dt 0.015625 --seed 7 --frames " +
             std::to_string(frames) + " --store " + store().string() + " --trace '" + kState + "," +
-            kSlot + "," + kTimeLabel + extraTrace + "'",
+            kSlot + "," + kSlotOnCar + "," + kTimeLabel + extraTrace + "'",
         script);
     EXPECT_TRUE(run.exitedCleanly) << run.stderrText;
     return run.frames;
@@ -136,8 +138,8 @@ TEST_F(LevelRunner, EveryLevelShipsAndItsSolutionWins) {
 
     // The next level is open and the completed slot's rating is kept.
     EXPECT_EQ(stored("level"), PreferenceValue(std::int32_t{n + 1}));
-    const std::string slot =
-        trace[win][kSlot].is_string() ? trace[win][kSlot].get<std::string>() : "";
+    const Json& slotAt = trace[win][kSlot].is_string() ? trace[win][kSlot] : trace[win][kSlotOnCar];
+    const std::string slot = slotAt.is_string() ? slotAt.get<std::string>() : "";
     const int stars = sceneStarsOf(n, slot);
     ASSERT_GE(stars, 1) << slot;
     EXPECT_EQ(stored("level_" + std::to_string(n) + "_stars"),

@@ -106,13 +106,20 @@ def scene(lv, slots):
         ui["cronoText"] = {"active": True}
         ui["cronoIndicator"] = {"active": True}
         ui["cronoText:Text.text"] = "%05.2fs" % lv["time_limit"]
+    # The car moves only from the start of play until a loss: no head start in the count-down, no
+    # driving on after a crash or a time-out.
+    motion = [("forcesBehaviour"), ("movementBehaviour")]
+    on_start = [{"target": "/car", "kind": k, "set": "enabled", "arg": True} for k in motion]
+    on_lose = [{"target": "/car", "kind": k, "set": "enabled", "arg": False} for k in motion]
     hints = lv.get("hints", [])
     if hints:
         # Shown on the ready screen and during the count-down, gone once play starts.
         ui_children.append({"name": "hint", "children": hints})
-        flow[":gameBehaviour.eventOnGameStart"] = (
-            prefab_field("level_flow", "gameBehaviour", "eventOnGameStart") +
-            [ev("/Canvas/hint", "GameObject", "SetActive", False)])
+        on_start.append(ev("/Canvas/hint", "GameObject", "SetActive", False))
+    flow[":gameBehaviour.eventOnGameStart"] = (
+        on_start + prefab_field("level_flow", "gameBehaviour", "eventOnGameStart"))
+    flow[":gameBehaviour.eventOnPlayerLose"] = (
+        on_lose + prefab_field("level_flow", "gameBehaviour", "eventOnPlayerLose"))
     cam = {"prefab": "level_camera", "overrides": {":cameraFitBehaviour.center": list(lv["view_center"]),
                                                    ":cameraFitBehaviour.size": list(lv["view_size"])}}
     x, y, rot = lv["start"]

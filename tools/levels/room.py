@@ -19,18 +19,18 @@ def walls():
     """(name, centre, size) of every outer wall."""
     a, c, s = AISLE, CAP, STEM
     return [
-        _box("wallWest", a[0] - T, a[1] - T, a[0], a[3] + T),
-        _box("wallEast", a[2], a[1] - T, a[2] + T, a[3] + T),
+        _box("wallLeft", a[0] - T, a[1] - T, a[0], a[3] + T),
+        _box("wallRight", a[2], a[1] - T, a[2] + T, a[3] + T),
         _box("wallNorthWest", a[0] - T, a[3], c[0], a[3] + T),
         _box("wallNorthEast", c[2], a[3], a[2] + T, a[3] + T),
         _box("wallBayWest", c[0] - T, c[1], c[0], c[3] + T),
         _box("wallBayEast", c[2], c[1], c[2] + T, c[3] + T),
-        _box("wallBayBack", c[0] - T, c[3], c[2] + T, c[3] + T),
+        _box("wallTop", c[0] - T, c[3], c[2] + T, c[3] + T),
         _box("wallSouthWest", a[0] - T, a[1] - T, s[0], a[1]),
         _box("wallSouthEast", s[2], a[1] - T, a[2] + T, a[1]),
         _box("wallLowWest", s[0] - T, s[1] - T, s[0], a[1]),
         _box("wallLowEast", s[2], s[1] - T, s[2] + T, a[1]),
-        _box("wallLowBack", s[0] - T, s[1] - T, s[2] + T, s[1]),
+        _box("wallBottom", s[0] - T, s[1] - T, s[2] + T, s[1]),
     ]
 
 
