@@ -13,7 +13,7 @@
 
 #include "app/runtime.hpp"
 #include "backends/curl/curl_http.hpp"
-#include "backends/sdl/picture_decoder.hpp"
+#include "backends/picture/downloaded_picture.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/net/http_request.hpp"
 #include "tests/loopback_server.hpp"
@@ -23,7 +23,7 @@ namespace {
 struct HttpWorld {
   explicit HttpWorld(HttpLimits limits = shortLimits()) {
     engine = std::make_unique<Engine>(gameRegistry());
-    installCurlHttp(*engine, limits, decodePictureBytes);
+    installCurlHttp(*engine, limits, decodeDownloadedPicture);
   }
   static HttpLimits shortLimits() {
     HttpLimits limits;

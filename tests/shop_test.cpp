@@ -11,7 +11,7 @@
 
 #include "app/runtime.hpp"
 #include "backends/curl/curl_http.hpp"
-#include "backends/sdl/picture_decoder.hpp"
+#include "backends/picture/downloaded_picture.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "online/iproduct.hpp"
 #include "online/link_button.hpp"
@@ -47,7 +47,7 @@ struct ShopWorld {
     HttpLimits limits;
     limits.totalTimeoutMs = 1500;
     engine = std::make_unique<Engine>(gameRegistry());
-    installCurlHttp(*engine, limits, decodePictureBytes);
+    installCurlHttp(*engine, limits, decodeDownloadedPicture);
     server.catalogue = withPictures(kCatalogue, server);
   }
   // Opens the shop at `address` and runs frames until the catalogue and `pictures` picture
@@ -252,7 +252,7 @@ TEST(Shop, HeadlessRunShowsTheDownloadedPictures) {
   EXPECT_EQ(run.frames.back()["/Canvas/shop/message:GameObject.activeSelf"], false);
   RgbaPicture picture;
   std::string error;
-  ASSERT_TRUE(readPngFile(shot, picture, error)) << error;
+  ASSERT_TRUE(readPictureFile(shot, picture, error)) << error;
   // Entry n's picture sits 66 units above its centre; the canvas is 1280 x 720 at scale 1.
   auto pixel = [&](int x, int yUp) {
     const std::size_t at = (static_cast<std::size_t>(picture.height - yUp) * picture.width + x) * 4;
