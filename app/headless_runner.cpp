@@ -207,6 +207,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   EngineConfig config;
   config.screen.width = options.width;
   config.screen.height = options.height;
+  config.screen.dpi = options.dpi;
   config.headless = true;
   Engine engine(gameRegistry(), config);
   installRuntime(engine, options.runtime);

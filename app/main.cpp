@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kUsage =
     R"(usage:
   parking [--scene NAME] [--store FILE] [--no-ads] [--size WxH] [--fullscreen] [--no-vsync]
+          [--open-log FILE]
           [--frames N] [--screenshot FILE]
       open the game window (the start scene is "level_1" unless NAME is given); F12 saves a
       screenshot; --frames and --screenshot stop after N frames and save the last one
@@ -25,8 +26,9 @@ constexpr const char* kUsage =
       Down/S brake, Left/Right or A/D steer, Space/R gear; a gamepad's triggers or left stick
       drive and steer, A changes gear
   parking --headless --scene NAME --frames N [--dt S] [--seed K] [--store FILE]
-          [--input FILE] [--trace LIST] [--size WxH] [--no-ads] [--screenshot FILE]
-      run N frames with no window, sound or network; print the trace as JSON lines
+          [--input FILE] [--trace LIST] [--size WxH] [--dpi D] [--no-ads] [--screenshot FILE]
+          [--open-log FILE]
+      run N frames with no window or sound (downloads do run); print the trace as JSON lines
       --screenshot FILE  draw the last frame offscreen into a PNG file
       --dt S        frame delta in seconds (default 1/60)
       --seed K      random seed (default 0)
@@ -38,6 +40,9 @@ constexpr const char* kUsage =
       --trace LIST  comma-separated PATH or PATH:KIND.FIELD items, e.g.
                     /car,/car:forcesBehaviour._speed
       --size WxH    screen (or window) size in pixels (default 1280x720)
+      --dpi D       screen density in dots per inch (default 160; the window uses the display's)
+      --open-log FILE  append each address the game opens in the browser as a line (headless
+                    runs never start a browser; they log the address)
   parking --check-scene FILE...
       validate scene files; exit 2 with one message per problem
   parking --help
@@ -132,7 +137,7 @@ int main(int argc, char** argv) {
       headless.runtime.adsDisabled = true;
     } else if (arg == "--scene" || arg == "--frames" || arg == "--dt" || arg == "--seed" ||
                arg == "--store" || arg == "--input" || arg == "--trace" || arg == "--size" ||
-               arg == "--screenshot") {
+               arg == "--screenshot" || arg == "--dpi" || arg == "--open-log") {
       const std::string* v = value(arg.c_str());
       if (!v) return usageError(arg + " needs a value");
       if (arg == "--scene") {
@@ -149,6 +154,11 @@ int main(int argc, char** argv) {
           return usageError("--seed expects a whole number of 0 or more, got \"" + *v + "\"");
       } else if (arg == "--store") {
         headless.runtime.storeFile = *v;
+      } else if (arg == "--dpi") {
+        if (!parseFloat(*v, &headless.dpi) || !(headless.dpi > 0.0f) || headless.dpi > 10000.0f)
+          return usageError("--dpi expects a positive number of dots per inch, got \"" + *v + "\"");
+      } else if (arg == "--open-log") {
+        headless.runtime.openLog = *v;
       } else if (arg == "--screenshot") {
         headless.screenshot = *v;
       } else if (arg == "--input") {

@@ -15,6 +15,8 @@ struct RuntimeOptions {
   std::optional<std::filesystem::path> storeFile;
   bool memoryStore = false;  // tests that need no file
   bool adsDisabled = false;
+  // Every address opened in the browser is appended here as a line (--open-log).
+  std::optional<std::filesystem::path> openLog;
 };
 
 // Steps 2D physics on Box2D within the engine's fixed steps (part of installRuntime).
@@ -22,6 +24,9 @@ void installPhysics(Engine& engine);
 
 // Gives the engine a sound device when there is one (windowed runs; headless runs stay silent).
 void installAudioDevice(Engine& engine);
+
+// HTTP downloads on libcurl with pictures decoded by SDL2_image (part of installRuntime).
+void installHttp(Engine& engine);
 
 // Installs the backends on a fresh engine.
 void installRuntime(Engine& engine, const RuntimeOptions& options);

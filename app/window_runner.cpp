@@ -7,6 +7,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
+#include "backends/sdl/sdl_url_opener.hpp"
 
 int runWindow(const WindowRunOptions& options) {
   EngineConfig config;
@@ -32,6 +33,7 @@ int runWindow(const WindowRunOptions& options) {
   }
   installAudioDevice(engine);
   installKeyControls(engine);
+  installSdlUrlOpener(engine);
   if (!engine.scenes().loadScene(options.scene)) return 2;
   view->run(options.frames);
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {
