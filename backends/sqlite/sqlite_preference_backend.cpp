@@ -32,7 +32,19 @@ const std::string kCreateSchema =
     " value NOT NULL) WITHOUT ROWID;"
     "PRAGMA user_version = " +
     std::to_string(kSchemaVersion) + ";COMMIT;";
+// Attachments sit in a table of their own next to prefs, keeping a copy of the value they were
+// written with: a read gives the attachment only while that still is the key's value.
+constexpr const char* kCreateAttachments =
+    "CREATE TABLE IF NOT EXISTS attachments(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+    " value NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
 constexpr std::string_view kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr std::string_view kSelectAttachment =
+    "SELECT a.data FROM attachments a JOIN prefs p ON p.key = a.key"
+    " WHERE a.key = ?1 AND p.type = a.type AND p.value IS a.value";
+constexpr std::string_view kUpsertAttachment =
+    "INSERT INTO attachments(key, type, value, data) VALUES(?1, ?2, ?3, ?4)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value,"
+    " data = excluded.data";
 // A single statement in autocommit mode is its own transaction: durable once it returns.
 constexpr std::string_view kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
@@ -55,6 +67,22 @@ std::int64_t floatBits(float value) {
 }
 float floatFromBits(std::int32_t bits) {
   return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+}
+
+// Binds a value as the type (at `typeIndex`) and value (at typeIndex + 1) columns.
+int bindValue(sqlite3_stmt* statement, int typeIndex, const PreferenceValue& value) {
+  int rc = SQLITE_OK;
+  if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    rc = sqlite3_bind_int64(statement, typeIndex, kStoredInt);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, typeIndex + 1, *number);
+  } else if (const auto* real = std::get_if<float>(&value)) {
+    rc = sqlite3_bind_int64(statement, typeIndex, kStoredFloat);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, typeIndex + 1, floatBits(*real));
+  } else {
+    rc = sqlite3_bind_int64(statement, typeIndex, kStoredString);
+    if (rc == SQLITE_OK) rc = bindText(statement, typeIndex + 1, std::get<std::string>(value));
+  }
+  return rc;
 }
 
 std::optional<std::int32_t> columnInt32(sqlite3_stmt* statement, int column) {
@@ -89,17 +117,20 @@ std::optional<PreferenceValue> decodeRow(sqlite3_stmt* statement) {
   }
 }
 
+struct Statements {
+  SqliteStatement select;
+  SqliteStatement upsert;
+  SqliteStatement selectAttachment;
+  SqliteStatement upsertAttachment;
+};
+
 class SqlitePreferenceBackend final : public PreferenceBackend {
  public:
-  SqlitePreferenceBackend(fs::path file, SqliteConnection db, SqliteStatement select,
-                          SqliteStatement upsert)
-      : file_(std::move(file)),
-        db_(std::move(db)),
-        select_(std::move(select)),
-        upsert_(std::move(upsert)) {}
+  SqlitePreferenceBackend(fs::path file, SqliteConnection db, Statements statements)
+      : file_(std::move(file)), db_(std::move(db)), statements_(std::move(statements)) {}
 
   std::optional<PreferenceValue> read(std::string_view key) override {
-    sqlite3_stmt* statement = select_.get();
+    sqlite3_stmt* statement = statements_.select.get();
     StatementUse use(statement);
     int rc = bindText(statement, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
@@ -109,31 +140,73 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   }
 
   bool write(std::string_view key, const PreferenceValue& value) override {
-    sqlite3_stmt* statement = upsert_.get();
-    StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
-    if (rc == SQLITE_OK) {
-      if (const auto* number = std::get_if<std::int32_t>(&value)) {
-        rc = sqlite3_bind_int64(statement, 2, kStoredInt);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, *number);
-      } else if (const auto* real = std::get_if<float>(&value)) {
-        rc = sqlite3_bind_int64(statement, 2, kStoredFloat);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, floatBits(*real));
-      } else {
-        rc = sqlite3_bind_int64(statement, 2, kStoredString);
-        if (rc == SQLITE_OK) rc = bindText(statement, 3, std::get<std::string>(value));
-      }
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return true;
+    if (upsert(key, value)) return true;
     reportOnce("write", key);
     return false;
   }
 
+  bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
+                           std::string_view data) override {
+    SqliteError error;
+    bool ok = execute(db_.get(), "BEGIN IMMEDIATE", error);
+    if (ok) {
+      ok = upsert(key, value) && upsertAttachment(key, value, data) &&
+           execute(db_.get(), "COMMIT", error);
+      if (!ok) {
+        const std::string why = lastError(db_.get()).message;
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        report("write", key, why);
+      }
+      return ok;
+    }
+    report("write", key, error.message);
+    return false;
+  }
+
+  std::optional<std::string> readAttachment(std::string_view key) override {
+    sqlite3_stmt* statement = statements_.selectAttachment.get();
+    StatementUse use(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+      return bytes ? std::string(bytes, size) : std::string();
+    }
+    if (rc != SQLITE_DONE) reportOnce("read the attachment of", key);
+    return std::nullopt;
+  }
+
  private:
-  // A failing disk fails every call; one line per kind of failure is enough to diagnose it.
+  // One statement in autocommit mode is its own durable transaction.
+  bool upsert(std::string_view key, const PreferenceValue& value) {
+    sqlite3_stmt* statement = statements_.upsert.get();
+    StatementUse use(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = bindValue(statement, 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE;
+  }
+
+  bool upsertAttachment(std::string_view key, const PreferenceValue& value, std::string_view data) {
+    sqlite3_stmt* statement = statements_.upsertAttachment.get();
+    StatementUse use(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = bindValue(statement, 2, value);
+    // A null pointer would bind SQL NULL; empty data stays an empty blob.
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_blob64(statement, 4, data.empty() ? "" : data.data(), data.size(),
+                               SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE;
+  }
+
   void reportOnce(std::string_view action, std::string_view key) {
-    std::string message = lastError(db_.get()).message;
+    report(action, key, lastError(db_.get()).message);
+  }
+
+  // A failing disk fails every call; one line per kind of failure is enough to diagnose it.
+  void report(std::string_view action, std::string_view key, const std::string& message) {
     if (!reported_.insert(std::string(action) + ":" + message).second) return;
     Log::error("Preference store " + quoted(file_) + ": could not " + std::string(action) + " \"" +
                std::string(key) + "\" (" + message + ")");
@@ -141,8 +214,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
 
   fs::path file_;
   SqliteConnection db_;  // declared before the statements, so it is closed after them
-  SqliteStatement select_;
-  SqliteStatement upsert_;
+  Statements statements_;
   std::set<std::string> reported_;
 };
 
@@ -214,20 +286,32 @@ std::optional<OpenFailure> checkHeader(const fs::path& file) {
   return std::nullopt;
 }
 
-struct Statements {
-  SqliteStatement select;
-  SqliteStatement upsert;
-};
-
 std::variant<Statements, OpenFailure> prepareStatements(sqlite3* db) {
   SqliteError error;
   auto select = preparePersistent(db, kSelect, error);
   auto upsert = select ? preparePersistent(db, kUpsert, error) : std::nullopt;
-  if (upsert) return Statements{std::move(*select), std::move(*upsert)};
+  if (upsert) return Statements{std::move(*select), std::move(*upsert), nullptr, nullptr};
   // A plain SQL error here means the prefs table lacks the columns or the key constraint.
   if (error.code == SQLITE_ERROR)
     return OpenFailure{true, "its prefs table has another layout: " + error.message};
   return failureFrom(error);
+}
+
+// Stores written before attachments existed get their table here, once the file has passed
+// its checks.
+std::optional<OpenFailure> prepareAttachments(sqlite3* db, Statements& statements) {
+  SqliteError error;
+  if (!execute(db, kCreateAttachments, error)) return failureFrom(error);
+  auto select = preparePersistent(db, kSelectAttachment, error);
+  auto upsert = select ? preparePersistent(db, kUpsertAttachment, error) : std::nullopt;
+  if (!upsert) {
+    if (error.code == SQLITE_ERROR)
+      return OpenFailure{true, "its attachments table has another layout: " + error.message};
+    return failureFrom(error);
+  }
+  statements.selectAttachment = std::move(*select);
+  statements.upsertAttachment = std::move(*upsert);
+  return std::nullopt;
 }
 
 // This SQLite takes names starting "file:" as URIs (with options such as mode=memory) and
@@ -269,10 +353,10 @@ OpenResult tryOpen(const fs::path& file) {
     statements = prepareStatements(raw);
     if (auto* failure = std::get_if<OpenFailure>(&statements)) return *failure;
   }
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   auto& ready = std::get<Statements>(statements);
-  return std::make_unique<SqlitePreferenceBackend>(file, std::move(db), std::move(ready.select),
-                                                   std::move(ready.upsert));
+  if (auto failure = prepareAttachments(raw, ready)) return *failure;
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return std::make_unique<SqlitePreferenceBackend>(file, std::move(db), std::move(ready));
 }
 
 std::unique_ptr<PreferenceBackend> inMemory(const fs::path& file, std::string_view why) {
