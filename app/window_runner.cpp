@@ -6,10 +6,10 @@
 
 #include "app/key_controls.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
+#include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
-#include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/util/random.hpp"
 
 int runWindow(const WindowRunOptions& options) {
