@@ -1,6 +1,6 @@
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 
-#include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -8,10 +8,13 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
 #include "backends/sqlite/move_aside.hpp"
+#include "backends/sqlite/pending_writes.hpp"
+#include "backends/sqlite/preference_rows.hpp"
 #include "backends/sqlite/sqlite_handle.hpp"
 #include "platform/log.hpp"
 
@@ -19,124 +22,87 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::int64_t kSchemaVersion = 1;
-// Long enough to ride out another game instance's write, short enough not to stall a frame long.
-constexpr int kBusyTimeoutMs = 2000;
+// While the store opens, another game starting at the same moment may be creating or checking
+// it: waiting for it is part of the start-up. Once open, the frame never waits (see write).
+constexpr int kOpenBusyTimeoutMs = 10000;
+// What a write at exit may still wait for a lock before the values are given up.
+constexpr std::chrono::milliseconds kLastTryAtExit{1500};
 
-// The values of the type column; they are part of the file format.
-enum StoredType : std::int64_t { kStoredInt = 1, kStoredFloat = 2, kStoredString = 3 };
-
-// The value column has no declared type, so SQLite keeps each value exactly as bound.
+// The value column has no declared type, so SQLite keeps each value exactly as bound. Run inside
+// the transaction that checked the file was empty.
 const std::string kCreateSchema =
-    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
     " value NOT NULL) WITHOUT ROWID;"
     "PRAGMA user_version = " +
-    std::to_string(kSchemaVersion) + ";COMMIT;";
-constexpr std::string_view kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
-// A single statement in autocommit mode is its own transaction: durable once it returns.
-constexpr std::string_view kUpsert =
-    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    std::to_string(kSchemaVersion) + ";";
 
 std::string quoted(const fs::path& file) {
   return "\"" + file.string() + "\"";
 }
 
-int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  // A null data pointer would bind SQL NULL; an empty view must stay an empty string.
-  return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
-                             SQLITE_STATIC, SQLITE_UTF8);
-}
-
-// Floats are kept as their 32-bit pattern: exact for every value, including -0, subnormals and
-// NaN, which SQLite would otherwise turn into NULL.
-std::int64_t floatBits(float value) {
-  return static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(value));
-}
-float floatFromBits(std::int32_t bits) {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-}
-
-std::optional<std::int32_t> columnInt32(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) != SQLITE_INTEGER) return std::nullopt;
-  std::int64_t value = sqlite3_column_int64(statement, column);
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max())
-    return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
-
-// A row that does not hold what its type says (edited by hand, say) reads as absent.
-std::optional<PreferenceValue> decodeRow(sqlite3_stmt* statement) {
-  auto type = columnInt32(statement, 0);
-  if (!type) return std::nullopt;
-  switch (*type) {
-    case kStoredInt:
-      if (auto value = columnInt32(statement, 1)) return PreferenceValue{*value};
-      return std::nullopt;
-    case kStoredFloat:
-      if (auto bits = columnInt32(statement, 1)) return PreferenceValue{floatFromBits(*bits)};
-      return std::nullopt;
-    case kStoredString: {
-      if (sqlite3_column_type(statement, 1) != SQLITE_TEXT) return std::nullopt;
-      const unsigned char* text = sqlite3_column_text(statement, 1);
-      auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
-      return PreferenceValue{text ? std::string(reinterpret_cast<const char*>(text), size)
-                                  : std::string()};
-    }
-    default:
-      return std::nullopt;
-  }
+bool isLockedOut(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 class SqlitePreferenceBackend final : public PreferenceBackend {
  public:
   SqlitePreferenceBackend(fs::path file, SqliteConnection db, SqliteStatement select,
-                          SqliteStatement upsert)
+                          SqliteStatement upsert, std::string sqliteName)
       : file_(std::move(file)),
         db_(std::move(db)),
         select_(std::move(select)),
-        upsert_(std::move(upsert)) {}
+        upsert_(std::move(upsert)),
+        pending_(std::move(sqliteName)) {}
+
+  ~SqlitePreferenceBackend() override {
+    const std::vector<std::string> lost = pending_.finish(kLastTryAtExit);
+    if (lost.empty()) return;
+    std::string keys;
+    for (const auto& key : lost)
+      keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    Log::error("Preference store " + quoted(file_) + ": " + std::to_string(lost.size()) +
+               " value(s) could not be written before exit and are lost: " + keys);
+  }
 
   std::optional<PreferenceValue> read(std::string_view key) override {
+    if (auto waiting = pending_.find(key)) return waiting;
     sqlite3_stmt* statement = select_.get();
     StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
+    int rc = bindPreferenceKey(statement, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return decodeRow(statement);
-    if (rc != SQLITE_DONE) reportOnce("read", key);
+    if (rc == SQLITE_ROW) return decodePreferenceRow(statement);
+    if (rc != SQLITE_DONE) reportOnce("read", key, "");
     return std::nullopt;
   }
 
+  // Tries once, without waiting for another process's lock. A value the file does not take at
+  // once is kept (reads see it) and written by the retry thread; false says it is not durable
+  // yet. A newer value of a key that is still waiting waits behind it, so the last one wins.
   bool write(std::string_view key, const PreferenceValue& value) override {
-    sqlite3_stmt* statement = upsert_.get();
-    StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
-    if (rc == SQLITE_OK) {
-      if (const auto* number = std::get_if<std::int32_t>(&value)) {
-        rc = sqlite3_bind_int64(statement, 2, kStoredInt);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, *number);
-      } else if (const auto* real = std::get_if<float>(&value)) {
-        rc = sqlite3_bind_int64(statement, 2, kStoredFloat);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, floatBits(*real));
-      } else {
-        rc = sqlite3_bind_int64(statement, 2, kStoredString);
-        if (rc == SQLITE_OK) rc = bindText(statement, 3, std::get<std::string>(value));
-      }
+    if (pending_.holds(key)) {
+      pending_.add(key, value);
+      return false;
     }
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    sqlite3_stmt* statement = upsert_.get();
+    int rc = SQLITE_OK;
+    {
+      StatementUse use(statement);
+      rc = bindPreferenceRow(statement, key, value);
+      if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    }
     if (rc == SQLITE_DONE) return true;
-    reportOnce("write", key);
+    if (!isLockedOut(rc)) reportOnce("write", key, "; kept in memory and retried");
+    pending_.add(key, value);
     return false;
   }
 
  private:
   // A failing disk fails every call; one line per kind of failure is enough to diagnose it.
-  void reportOnce(std::string_view action, std::string_view key) {
+  void reportOnce(std::string_view action, std::string_view key, std::string_view after) {
     std::string message = lastError(db_.get()).message;
     if (!reported_.insert(std::string(action) + ":" + message).second) return;
     Log::error("Preference store " + quoted(file_) + ": could not " + std::string(action) + " \"" +
-               std::string(key) + "\" (" + message + ")");
+               std::string(key) + "\" (" + message + ")" + std::string(after));
   }
 
   fs::path file_;
@@ -144,6 +110,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   SqliteStatement select_;
   SqliteStatement upsert_;
   std::set<std::string> reported_;
+  PendingWrites pending_;
 };
 
 // Why a file could not serve as the store. Only a damaged file is moved aside; any other
@@ -221,8 +188,8 @@ struct Statements {
 
 std::variant<Statements, OpenFailure> prepareStatements(sqlite3* db) {
   SqliteError error;
-  auto select = preparePersistent(db, kSelect, error);
-  auto upsert = select ? preparePersistent(db, kUpsert, error) : std::nullopt;
+  auto select = preparePersistent(db, kSelectPreference, error);
+  auto upsert = select ? preparePersistent(db, kUpsertPreference, error) : std::nullopt;
   if (upsert) return Statements{std::move(*select), std::move(*upsert)};
   // A plain SQL error here means the prefs table lacks the columns or the key constraint.
   if (error.code == SQLITE_ERROR)
@@ -236,43 +203,74 @@ fs::path plainFileName(const fs::path& file) {
   return file.is_absolute() ? file : fs::path(".") / file;
 }
 
+// Checks the file, or gives a new one its schema, inside one write transaction: a second game
+// opening the same new file at the same moment waits for the first one's schema and then finds
+// a sound store. The new file gets its first pages in the rollback journal mode, before WAL is
+// turned on, so no other connection ever sees a WAL beside an empty file (which SQLite would
+// take as left over and delete).
+std::variant<Statements, OpenFailure> checkOrCreate(sqlite3* db) {
+  SqliteError error;
+  if (!execute(db, "BEGIN IMMEDIATE", error)) return failureFrom(error);
+  bool fresh = false;
+  std::variant<Statements, OpenFailure> result;
+  if (auto failure = checkContents(db, fresh))
+    result = *failure;
+  else if (fresh && !execute(db, kCreateSchema.c_str(), error))
+    result = failureFrom(error);
+  else
+    result = prepareStatements(db);
+  if (std::holds_alternative<OpenFailure>(result)) {
+    execute(db, "ROLLBACK", error);
+    return result;
+  }
+  if (!execute(db, "COMMIT", error)) {
+    execute(db, "ROLLBACK", error);
+    return failureFrom(error);
+  }
+  return result;
+}
+
+// A file another game is creating right now may be seen with its first page half written; such
+// a short header is read again before the file counts as damaged.
+std::optional<OpenFailure> checkHeaderSettled(const fs::path& file) {
+  std::optional<OpenFailure> failure = checkHeader(file);
+  for (int attempt = 0; failure && attempt < 10; ++attempt) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) >= 100 || ec) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    failure = checkHeader(file);
+  }
+  return failure;
+}
+
 OpenResult tryOpen(const fs::path& file) {
   std::error_code ec;
   fs::file_status status = fs::status(file, ec);
   if (fs::exists(status) && !fs::is_regular_file(status))
     return OpenFailure{false, "it is not a regular file"};
-  if (auto failure = checkHeader(file)) return *failure;
+  if (auto failure = checkHeaderSettled(file)) return *failure;
 
+  const std::string sqliteName = plainFileName(file).string();
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(plainFileName(file).c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(sqliteName.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
   SqliteConnection db(raw);
   if (rc != SQLITE_OK) return OpenFailure{false, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
   if (sqlite3_db_readonly(raw, "main") == 1) return OpenFailure{false, "it is read-only"};
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
   // Until the file has passed its checks, closing must neither checkpoint into it nor delete
   // its WAL: both go aside with it untouched.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  bool fresh = false;
-  if (auto failure = checkContents(raw, fresh)) return *failure;
-  // An existing store's layout is checked before anything is written to the file.
-  auto statements = fresh ? std::variant<Statements, OpenFailure>() : prepareStatements(raw);
+  auto statements = checkOrCreate(raw);
   if (auto* failure = std::get_if<OpenFailure>(&statements)) return *failure;
   if (auto failure = configureJournal(raw, file)) return *failure;
-  if (fresh) {
-    SqliteError error;
-    if (!execute(raw, kCreateSchema.c_str(), error)) {
-      sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-      return failureFrom(error);
-    }
-    statements = prepareStatements(raw);
-    if (auto* failure = std::get_if<OpenFailure>(&statements)) return *failure;
-  }
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // From here on a locked file makes a write wait in memory, not the frame (see write).
+  sqlite3_busy_timeout(raw, 0);
   auto& ready = std::get<Statements>(statements);
   return std::make_unique<SqlitePreferenceBackend>(file, std::move(db), std::move(ready.select),
-                                                   std::move(ready.upsert));
+                                                   std::move(ready.upsert), sqliteName);
 }
 
 std::unique_ptr<PreferenceBackend> inMemory(const fs::path& file, std::string_view why) {
