@@ -6,13 +6,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.hpp"
+#include "app/key_controls.hpp"
+#include "app/start_scene.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/pointer_system.hpp"
 #include "platform/random.hpp"
 #include "platform/registry.hpp"
+#include "platform/scene/json_limits.hpp"
 #include "platform/scene_manager.hpp"
+#include "platform/util/text_file.hpp"
 
 namespace {
 
@@ -148,7 +152,8 @@ class ScriptPlayer {
     Component* c = o->getComponent(kindName);
     if (!c || !c->kind()) return warn(e, "no " + kindName + " on " + path);
     const OperationInfo* op = pickOperation(*c->kind(), opName, arg);
-    if (!op) return warn(e, kindName + " has no operation " + opName + " taking " + arg.dump());
+    if (!op)
+      return warn(e, kindName + " has no operation " + opName + " taking " + describeJson(arg));
     op->invoke(*c, operationArgFrom(*op, arg));
   }
 
@@ -157,15 +162,6 @@ class ScriptPlayer {
   std::map<std::string, int> held_;
   int next_pointer_ = 100;
 };
-
-bool readText(const std::filesystem::path& file, std::string* out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *out = s.str();
-  return true;
-}
 
 // Draws the engine's current frame offscreen into a PNG file.
 int saveOffscreenShot(Engine& engine, const std::filesystem::path& file) {
@@ -181,9 +177,9 @@ int saveOffscreenShot(Engine& engine, const std::filesystem::path& file) {
 int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   ParsedScript script;
   if (options.inputFile) {
-    std::string text;
-    if (!readText(*options.inputFile, &text)) {
-      Log::error("cannot read the input script " + options.inputFile->string());
+    std::string text, error;
+    if (!readTextFile(*options.inputFile, &text, &error)) {
+      Log::error("the input script " + options.inputFile->string() + " " + error);
       return 2;
     }
     script = parseInputScript(options.inputFile->string(), text);
@@ -208,9 +204,11 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   config.screen.width = options.width;
   config.screen.height = options.height;
   config.headless = true;
+  config.userAssetDirs = options.runtime.assetDirs;
   Engine engine(gameRegistry(), config);
   installRuntime(engine, options.runtime);
-  if (!engine.scenes().loadScene(options.scene)) return 2;
+  installKeyControls(engine, true);
+  if (!loadStartScene(engine, options.scene)) return 2;
 
   ScriptPlayer player(engine, options.inputFile ? options.inputFile->string() : "");
   std::size_t next = 0;
@@ -225,7 +223,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
       line["time"] = engine.clock().time();
       for (const auto& item : items)
         line[item.key] = traceValue(engine, item);
-      traceOut << line.dump() << '\n';
+      // Names and texts read back from the scene may be any bytes: never a reason to stop.
+      traceOut << dumpJsonForOutput(line) << '\n';
     }
   }
   traceOut.flush();

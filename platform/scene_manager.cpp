@@ -6,17 +6,9 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/scene_plan.hpp"
+#include "platform/util/text_file.hpp"
 
 namespace {
-bool readFile(const std::filesystem::path& file, std::string* out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  *out = buffer.str();
-  return !in.bad();
-}
-
 bool validSceneName(std::string_view name) {
   // Scene names come from scene data and the command line: keep them inside assets/scenes/.
   if (name.empty() || name.size() > 100) return false;
@@ -27,10 +19,10 @@ bool validSceneName(std::string_view name) {
 
 ParsedScene parseSceneFile(const std::filesystem::path& file, const std::string& label,
                            const ComponentRegistry& registry) {
-  std::string text;
-  if (!readFile(file, &text)) {
+  std::string text, error;
+  if (!readTextFile(file, &text, &error)) {
     ParsedScene out;
-    out.errors.push_back(label + ": cannot read the file");
+    out.errors.push_back(label + ": the file " + error);
     return out;
   }
   return parseScene(label, text, registry);
@@ -55,7 +47,8 @@ SceneManager::~SceneManager() {
 }
 
 std::filesystem::path SceneManager::scenePath(std::string_view name) const {
-  return engine_.config().assetDir / "scenes" / (std::string(name) + ".json");
+  return engine_.config().assetFile(std::filesystem::path("scenes") /
+                                    (std::string(name) + ".json"));
 }
 
 bool SceneManager::sceneFileExists(std::string_view name) const {
@@ -83,6 +76,11 @@ bool SceneManager::loadScene(std::string_view name) {
   if (!sceneFileExists(name)) return false;
   const std::filesystem::path file = scenePath(name);
   return queueReplacement(parseSceneFile(file, file.string(), engine_.registry()), name, true);
+}
+
+bool SceneManager::loadSceneFile(const std::filesystem::path& file) {
+  return queueReplacement(parseSceneFile(file, file.string(), engine_.registry()),
+                          file.stem().string(), true);
 }
 
 bool SceneManager::loadSceneFromText(std::string_view label, std::string_view jsonText) {

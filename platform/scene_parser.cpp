@@ -3,6 +3,8 @@
 #include <set>
 
 #include "platform/registry.hpp"
+#include "platform/scene/event_cycles.hpp"
+#include "platform/scene/json_limits.hpp"
 #include "platform/scene_plan.hpp"
 
 namespace {
@@ -29,6 +31,13 @@ bool isComment(const std::string& key) {
   return key.rfind("//", 0) == 0;
 }
 
+// " (a number from 0 to 10000)" when an overload bounds its argument.
+std::string argBoundsText(const std::vector<const OperationInfo*>& ops) {
+  for (const OperationInfo* op : ops)
+    if (op->argRange) return " (" + op->argRange->describe() + ")";
+  return "";
+}
+
 class SceneChecker final : public ValidationContext {
  public:
   SceneChecker(std::string_view label, const ComponentRegistry& registry)
@@ -38,6 +47,11 @@ class SceneChecker final : public ValidationContext {
   }
 
   ParsedScene run(std::string_view text) {
+    if (auto deep = pointerBeyondDepth(text)) {
+      errors_.push_back(label_ + ": " + *deep + ": nested deeper than " +
+                        std::to_string(kMaxJsonDepth) + " arrays and objects");
+      return finish();
+    }
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
       reportSyntax(text);
@@ -61,6 +75,7 @@ class SceneChecker final : public ValidationContext {
     // Second pass: fields, now that every object and its components are known.
     for (std::size_t i = 0; i < pending_fields_.size(); ++i)
       checkFields(pending_fields_[i]);
+    if (errors_.empty()) findCycles();
     return finish();
   }
 
@@ -230,7 +245,7 @@ class SceneChecker final : public ValidationContext {
         else
           o.rotation = value.get<float>();
       } else if (key == "scale") {
-        if (value.is_number() && std::isfinite(value.get<double>())) {
+        if (isFiniteFloat(value)) {
           const float s = value.get<float>();
           o.scale = {s, s, 1.0f};
         } else if (FieldCodec<Vec3>::validate(value, *this)) {
@@ -265,6 +280,14 @@ class SceneChecker final : public ValidationContext {
     if (cp.kind->validateWhole)
       if (auto e = cp.kind->validateWhole(cp.fields))
         errors_.push_back(label_ + ": " + pf.pointer + ": " + *e);
+  }
+
+  void findCycles() {
+    std::vector<ComponentSite> sites;
+    for (const PendingFields& pf : pending_fields_)
+      sites.push_back({pf.object, pf.component, pf.pointer});
+    for (auto& message : findEventCycles(*plan_, sites, registry_))
+      errors_.push_back(label_ + ": " + message);
   }
 
   void reportSyntax(std::string_view text) {
@@ -358,21 +381,24 @@ std::optional<std::string> SceneChecker::checkListener(const Json& l) const {
   if (ops.empty()) return "an operation of " + kindName + ", not \"" + opName + "\"";
   for (const OperationInfo* op : ops)
     if (operationAccepts(*op, arg)) return std::nullopt;
-  return "an \"arg\" that " + kindName + "." + opName + " takes, not " + describeJson(arg);
+  return "an \"arg\" that " + kindName + "." + opName + " takes" + argBoundsText(ops) + ", not " +
+         describeJson(arg);
 }
 
 }  // namespace
 
 bool operationAccepts(const OperationInfo& op, const Json& arg) {
+  if (op.argRange && !op.argRange->holds(arg)) return false;
   switch (op.arg) {
     case ArgKind::None:
       return arg.is_null();
     case ArgKind::Bool:
       return arg.is_boolean();
     case ArgKind::Int:
-      return arg.is_number_integer();
+      return arg.is_number_integer() && arg.get<double>() >= std::numeric_limits<int>::min() &&
+             arg.get<double>() <= std::numeric_limits<int>::max();
     case ArgKind::Float:
-      return arg.is_number();
+      return isFiniteFloat(arg);
     case ArgKind::String:
       return arg.is_string();
     case ArgKind::Enum:
