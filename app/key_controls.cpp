@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/engine.hpp"
-#include "platform/pointer_system.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "vehicle/basic_gear_behaviour.hpp"
 #include "vehicle/pedal_behaviour.hpp"

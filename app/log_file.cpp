@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/log.hpp"
+#include "platform/util/log.hpp"
 
 LogFile::~LogFile() {
   if (sink_) Log::removeSink(sink_);

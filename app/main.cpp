@@ -12,9 +12,9 @@
 #include "app/log_file.hpp"
 #include "app/runtime.hpp"
 #include "app/window_runner.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

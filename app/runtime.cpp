@@ -6,8 +6,8 @@
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game_registration.hpp"
 #include "platform/ads/ad_settings.hpp"
-#include "platform/engine.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
 
 const ComponentRegistry& gameRegistry() {
   static const ComponentRegistry registry = [] {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/engine.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
 
 bool isScenePath(const std::string& scene) {
   return scene.find('/') != std::string::npos || scene.ends_with(".json");

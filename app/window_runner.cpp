@@ -5,9 +5,9 @@
 #include "app/key_controls.hpp"
 #include "app/start_scene.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/util/log.hpp"
 
 int runWindow(const WindowRunOptions& options) {
   EngineConfig config;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "app/runtime.hpp"
 #include "backends/box2d/box2d_include.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/engine.hpp"
-#include "platform/registry.hpp"
-#include "platform/rigidbody2d.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/scene/registry.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "backends/sqlite/sqlite_preference_backend.hpp"
-#include "platform/preference_store.hpp"
+#include "platform/store/preference_store.hpp"
 
 namespace fs = std::filesystem;
 

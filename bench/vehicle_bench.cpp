@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/runtime.hpp"
-#include "platform/engine.hpp"
-#include "platform/pointer_system.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/engine_behaviour.hpp"
 #include "vehicle/forces_behaviour.hpp"

@@ -3,7 +3,7 @@
 #include "camera/demo_driver.hpp"
 #include "camera/screen_shake_behaviour.hpp"
 #include "camera/smooth_camera_2d.hpp"
-#include "platform/registry.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/image.hpp"
 
 void register_camera(ComponentRegistry& registry) {

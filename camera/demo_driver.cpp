@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/transform.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/ui/image.hpp"
 
 void demoDriverBehaviour::update() {

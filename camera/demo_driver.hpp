@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in car for the demo scene until the vehicle model lands: "Vertical" accelerates and
 // brakes, "Horizontal" turns, and an optional gauge shows the speed.
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class Image;
 

@@ -1,10 +1,10 @@
 #include "camera/screen_shake_behaviour.hpp"
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/random.hpp"
-#include "platform/transform.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/util/random.hpp"
 
 namespace game_core {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Shakes a camera for a while: each frame it jumps to a random point around where it stood,
 // and when the budget is used up it goes back there.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
-#include "platform/routine.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/util/math.hpp"
 
 namespace game_core {
 

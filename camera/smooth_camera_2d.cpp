@@ -1,9 +1,9 @@
 #include "camera/smooth_camera_2d.hpp"
 
 #include "camera/smooth_damp.hpp"
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
-#include "platform/transform.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/render/camera.hpp"
 
 void SmoothCamera2D::update() {
   GameObject* followed = target.get();

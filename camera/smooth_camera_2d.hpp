@@ -1,9 +1,9 @@
 #pragma once
 // The follow camera: moves its object towards the target with critically damped smoothing each
 // frame, then keeps it inside the level's limits.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class SmoothCamera2D : public Component {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // The critically damped smoothing step on whole vectors, with no speed limit.
-#include "platform/math.hpp"
+#include "platform/util/math.hpp"
 
 // Moves `current` towards `target` over about `smoothTime` seconds; `velocity` carries the
 // motion from one call to the next. A step that would pass the target lands on it and stops.

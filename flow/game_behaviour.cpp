@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "online/admob_manager.hpp"
-#include "platform/audio.hpp"
-#include "platform/audio_source.hpp"
-#include "platform/engine.hpp"
-#include "platform/format.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
-#include "platform/registry.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/util/format.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/random.hpp"
 
 namespace {
 using T = GameTransitions;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "flow/game_enums.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene_event.hpp"
 #include "state_machine/fsm_sys.hpp"
 
 class AudioSource;

@@ -1,6 +1,6 @@
 #include "flow/game_enums.hpp"
 
-#include "platform/registry.hpp"
+#include "platform/scene/registry.hpp"
 
 void register_flow_enums(ComponentRegistry& registry) {
   using T = GameTransitions;

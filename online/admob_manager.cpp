@@ -4,9 +4,9 @@
 
 #include "platform/ads/ad_settings.hpp"
 #include "platform/ads/interstitial_ads.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/util/log.hpp"
 
 Ref<AdmobManager> AdmobManager::instance;
 

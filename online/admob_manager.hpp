@@ -4,8 +4,8 @@
 // first use and keeps it across scene changes.
 #include <memory>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 class InterstitialAd;

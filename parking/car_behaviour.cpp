@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/game_object.hpp"
-#include "platform/random.hpp"
-#include "platform/sprite_renderer.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/util/random.hpp"
 
 bool isEnemyTag(const std::string& tag) {
   // "enemy_car" contains "enemy" too.

@@ -4,9 +4,9 @@
 // own crashes to the car.
 #include <vector>
 
-#include "platform/asset_refs.hpp"
-#include "platform/component.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/scene_event.hpp"
+#include "platform/scene/asset_refs.hpp"
 
 class carBehaviour : public Component {
  public:

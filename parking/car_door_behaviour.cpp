@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/audio_source.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/engine.hpp"
-#include "platform/random.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/util/random.hpp"
 
 float carDoorBehaviour::angleFromParent() const {
   const Transform* parent = transform().parent();

@@ -2,10 +2,10 @@
 // A car door (a child of the car): a click swings it open over `openingTime` towards
 // `maxDoorDegrees` and the next click snaps it shut, each with a sound at a random pitch.
 // Another car touching its trigger raises onDoorCollisionEnter.
-#include "platform/asset_refs.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene_event.hpp"
+#include "platform/scene/asset_refs.hpp"
 
 class AudioSource;
 class ComponentRegistry;

@@ -1,6 +1,6 @@
 #include "parking/car_shadow_behaviour.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 #include "vehicle/forces_behaviour.hpp"
 
 namespace {

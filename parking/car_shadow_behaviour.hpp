@@ -1,9 +1,9 @@
 #pragma once
 // The car's shadow (a child of the car): drifts towards the upper end of `shadowLimits` on both
 // axes while the car drives forwards, faster the faster it goes, and never drifts back.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class ComponentRegistry;
 class forcesBehaviour;

@@ -1,6 +1,6 @@
 #include "parking/check_doors_behaviour.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 void checkDoorsBehaviour::doChecking() {
   if (!_startCheckingFlag) {

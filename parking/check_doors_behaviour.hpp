@@ -1,8 +1,8 @@
 #pragma once
 // The win check: once armed through `semaphore`, it waits `waitSeconds` of scaled time and
 // then raises `onPlayerWins` and disarms itself.
-#include "platform/component.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/scene_event.hpp"
 
 class ComponentRegistry;
 

@@ -5,8 +5,8 @@
 
 #include "parking/parking_detector_behaviour.hpp"
 #include "parking/parking_slot_behaviour.hpp"
-#include "platform/engine.hpp"
-#include "platform/math.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/math.hpp"
 #include "records/stats_manager.hpp"
 
 void levelProgressBehaviour::noteCompletedSlot() {

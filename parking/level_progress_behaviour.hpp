@@ -4,8 +4,8 @@
 // completion calls noteCompletedSlot(), the win calls saveProgress().
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 class parkingDetectorBehaviour;

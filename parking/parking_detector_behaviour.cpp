@@ -1,8 +1,8 @@
 #include "parking/parking_detector_behaviour.hpp"
 
 #include "parking/parking_slot_behaviour.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/collider2d.hpp"
 #include "platform/ui/image.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 // On the player's car: times its stay inside a trigger tagged "Finish", fills the on-screen
 // "parkingIndicator" image with the progress and, once the car has stayed `checkTime` seconds,
 // raises the slot's completion event. Leaving the trigger loses the progress.
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 class Image;

@@ -1,6 +1,6 @@
 #include "parking/parking_slot_behaviour.hpp"
 
-#include "platform/game_object.hpp"
+#include "platform/core/game_object.hpp"
 
 namespace {
 void findIfEmpty(Ref<GameObject>& ref, const GameObject& slot, const char* childName) {

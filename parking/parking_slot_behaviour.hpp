@@ -3,9 +3,9 @@
 // rating shown through the children "oneStar", "twoStars" and "threeStars", and the event the
 // detector raises once the car has stayed inside long enough.
 #include "parking/parking_stars.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene_event.hpp"
 
 class ComponentRegistry;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/format.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/util/format.hpp"
 #include "records/stats_manager.hpp"
 
 void statsBehaviour::onEnable() {

@@ -4,8 +4,8 @@
 // four-digit number and as up to three star objects.
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 class TextLabel;

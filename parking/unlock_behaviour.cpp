@@ -1,6 +1,6 @@
 #include "parking/unlock_behaviour.hpp"
 
-#include "platform/game_object.hpp"
+#include "platform/core/game_object.hpp"
 #include "records/stats_manager.hpp"
 
 void unlockBehaviour::readScore() {

@@ -3,8 +3,8 @@
 // `scoreVariable` has reached `minimumScore`. Decided each time the component is enabled.
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class ComponentRegistry;
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/preference_store.hpp"
+#include "platform/store/preference_store.hpp"
 #include "records/stored_prefs.hpp"
 
 namespace {

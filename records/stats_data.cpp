@@ -1,9 +1,9 @@
 #include "records/stats_data.hpp"
 
-#include "platform/format.hpp"
-#include "platform/game_object.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/util/format.hpp"
 #include "records/stats_manager.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 // fresh store its first records (superScore 1, score 250000).
 #include <string>
 
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 
 class ComponentRegistry;
 

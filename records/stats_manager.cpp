@@ -1,6 +1,6 @@
 #include "records/stats_manager.hpp"
 
-#include "platform/preference_store.hpp"
+#include "platform/store/preference_store.hpp"
 #include "records/stored_prefs.hpp"
 
 int StatsManager::GetIntByName(const std::string& value) {

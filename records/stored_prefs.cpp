@@ -1,6 +1,6 @@
 #include "records/stored_prefs.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 PreferenceStore* runningPrefs() {
   Engine* engine = Engine::current();

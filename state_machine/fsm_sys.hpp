@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/enum_info.hpp"
-#include "platform/log.hpp"
+#include "platform/scene/enum_info.hpp"
+#include "platform/util/log.hpp"
 #include "state_machine/state.hpp"
 
 namespace game_core {

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/enum_info.hpp"
-#include "platform/log.hpp"
+#include "platform/scene/enum_info.hpp"
+#include "platform/util/log.hpp"
 #include "state_machine/callback_list.hpp"
 
 namespace game_core {

@@ -17,11 +17,11 @@
 #include "platform/ads/ad_settings.hpp"
 #include "platform/ads/interstitial_ads.hpp"
 #include "platform/ads/video_ads.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/pointer_system.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/pointer_system.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include <unistd.h>
 
-#include "platform/audio.hpp"
-#include "platform/audio_source.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/util/log.hpp"
 
 namespace fs = std::filesystem;
 

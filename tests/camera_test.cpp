@@ -1,7 +1,7 @@
 // Cameras: which one is main, and the conversions between world, viewport and screen points.
 #include <gtest/gtest.h>
 
-#include "platform/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "tests/ui_fixture.hpp"
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include "parking/car_behaviour.hpp"
 #include "parking/car_door_behaviour.hpp"
-#include "platform/audio_source.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
-#include "platform/rigidbody2d.hpp"
-#include "platform/sprite_renderer.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/random.hpp"
 #include "store_scene.hpp"
 
 namespace {

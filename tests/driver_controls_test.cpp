@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_source.hpp"
-#include "platform/pointer_system.hpp"
-#include "platform/random.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/util/random.hpp"
 #include "tests/vehicle_test_support.hpp"
 #include "vehicle/basic_gear_behaviour.hpp"
 #include "vehicle/pedal_behaviour.hpp"

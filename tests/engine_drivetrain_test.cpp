@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio_source.hpp"
-#include "platform/random.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/util/random.hpp"
 #include "tests/vehicle_test_support.hpp"
 #include "vehicle/engine_behaviour.hpp"
 #include "vehicle/pedal_behaviour.hpp"

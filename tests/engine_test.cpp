@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "camera/screen_shake_behaviour.hpp"
 #include "camera/smooth_camera_2d.hpp"
 #include "camera/smooth_damp.hpp"
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
-#include "platform/scene_manager.hpp"
-#include "platform/transform.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/scene/scene_manager.hpp"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "app/runtime.hpp"
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
-#include "platform/audio_source.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
-#include "platform/registry.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/random.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.hpp"
-#include "platform/png.hpp"
+#include "platform/image/png.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/format.hpp"
-#include "platform/log.hpp"
-#include "platform/math.hpp"
-#include "platform/random.hpp"
+#include "platform/util/format.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/math.hpp"
+#include "platform/util/random.hpp"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(Approximately, ScalesWithLargeMagnitudes) {
   EXPECT_TRUE(mathf::approximately(1e30f, 1e30f * 1.0000005f));
   EXPECT_FALSE(mathf::approximately(1e30f, 1e30f * 1.00001f));
   EXPECT_TRUE(mathf::approximately(std::numeric_limits<float>::max(),
-                            std::nextafter(std::numeric_limits<float>::max(), 0.0f)));
+                                   std::nextafter(std::numeric_limits<float>::max(), 0.0f)));
 }
 
 // ---- Vec3::angle ----

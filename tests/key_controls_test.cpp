@@ -8,9 +8,9 @@
 
 #include "app/key_controls.hpp"
 #include "app/runtime.hpp"
-#include "platform/engine.hpp"
-#include "platform/pointer_system.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "store_scene.hpp"
 #include "tests/headless_run.hpp"
 #include "vehicle/basic_gear_behaviour.hpp"

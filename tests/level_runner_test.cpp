@@ -19,7 +19,12 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/format.hpp"
+#include "app/runtime.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/scene/scene_plan.hpp"
+#include "platform/util/format.hpp"
 #include "store_scene.hpp"
 #include "tests/headless_run.hpp"
 
@@ -53,17 +58,21 @@ std::string readFile(const fs::path& file) {
   return s.str();
 }
 
-// The star rating the scene gives the slot object at `path` ("/slot"), as its int value.
+// The star rating the scene gives the slot object at `path` ("/slot"), as its int value: read
+// from the checked scene, so that slots placed from prefabs count with their overrides.
 int sceneStarsOf(int level, const std::string& path) {
-  const Json scene =
-      Json::parse(readFile(kAssets / "scenes" / ("level_" + std::to_string(level) + ".json")));
+  const fs::path file = kAssets / "scenes" / ("level_" + std::to_string(level) + ".json");
+  Engine engine(gameRegistry());
+  const ParsedScene parsed =
+      parseScene(file.string(), readFile(file), gameRegistry(), engine.scenes().prefabs());
+  if (!parsed.plan) return -1;
   const std::vector<std::string> names = {"none", "oneStar", "twoStars", "threeStars"};
-  for (const auto& object : scene["objects"]) {
-    if ("/" + object["name"].get<std::string>() != path) continue;
-    for (const auto& c : object["components"])
-      if (c["kind"] == "parkingSlotBehaviour")
+  for (const ObjectPlan& object : parsed.plan->objects) {
+    if (object.path != path) continue;
+    for (const ComponentPlan& c : object.components)
+      if (c.kind->name == "parkingSlotBehaviour")
         for (std::size_t i = 0; i < names.size(); ++i)
-          if (c.value("stars", std::string("none")) == names[i]) return static_cast<int>(i);
+          if (c.fields.value("stars", std::string("none")) == names[i]) return static_cast<int>(i);
   }
   return -1;
 }

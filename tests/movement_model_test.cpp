@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/runtime.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/rigidbody2d.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 #include "tests/vehicle_test_support.hpp"
 #include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/engine_behaviour.hpp"

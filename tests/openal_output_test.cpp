@@ -7,10 +7,10 @@
 #include "app/runtime.hpp"
 #include "backends/openal/openal_output.hpp"
 #include "backends/openal/wav_samples.hpp"
-#include "platform/audio.hpp"
-#include "platform/audio_source.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

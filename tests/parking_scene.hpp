@@ -6,8 +6,8 @@
 
 #include "parking/parking_detector_behaviour.hpp"
 #include "parking/parking_slot_behaviour.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/rigidbody2d.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 #include "platform/ui/image.hpp"
 #include "store_scene.hpp"
 

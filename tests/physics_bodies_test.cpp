@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "backends/box2d/box2d_world.hpp"
-#include "platform/log.hpp"
+#include "platform/util/log.hpp"
 #include "tests/physics_scene.hpp"
 
 using ::testing::ElementsAre;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/box2d/contact_book.hpp"
-#include "platform/log.hpp"
+#include "platform/util/log.hpp"
 #include "tests/physics_scene.hpp"
 
 using ::testing::ElementsAre;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/runtime.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/engine.hpp"
-#include "platform/physics_world.hpp"
-#include "platform/registry.hpp"
-#include "platform/rigidbody2d.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/scene/registry.hpp"
 
 // Writes "<own object>: enter|exit|hit <other object>" for each callback it receives.
 class ContactRecorder final : public Component {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "physics_scene.hpp"
-#include "platform/log.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/png.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/png.hpp"
 
 namespace {
 
@@ -108,11 +108,11 @@ TEST(Png, WritesWhatItReadsBackAndRefusesDamage) {
 
 TEST(GeneratedAssets, SpritesDecodeAndSoundsHaveLength) {
   const std::filesystem::path dir = PARKING_GENERATED_ASSET_DIR;
-  const char* sprites[] = {"car_red",       "car_blue",      "wheel",         "wall",
-                           "cone",          "slot",          "star_badge_3",  "steering_wheel",
-                           "pedal_throttle",     "pedal_brake",   "gear_stick",    "button",
-                           "star",          "icon_pause",    "panel",         "white",
-                           "ad_city_valet", "ad_truck_yard", "ad_night_drive"};
+  const char* sprites[] = {"car_red",        "car_blue",      "wheel",         "wall",
+                           "cone",           "slot",          "star_badge_3",  "steering_wheel",
+                           "pedal_throttle", "pedal_brake",   "gear_stick",    "button",
+                           "star",           "icon_pause",    "panel",         "white",
+                           "ad_city_valet",  "ad_truck_yard", "ad_night_drive"};
   for (const char* name : sprites) {
     RgbaPicture p;
     std::string error;
@@ -126,7 +126,7 @@ TEST(GeneratedAssets, SpritesDecodeAndSoundsHaveLength) {
     const char* name;
     float seconds;
   } sounds[] = {{"engine_loop", 1.0f},     {"blinker_tick", 0.5f}, {"door_open", 0.6f},
-                {"door_shut", 0.5f},       {"gear_click", 0.18f},    {"crash", 1.4f},
+                {"door_shut", 0.5f},       {"gear_click", 0.18f},  {"crash", 1.4f},
                 {"menu_music_loop", 16.0f}};
   for (const auto& s : sounds) {
     std::string error;

@@ -24,8 +24,8 @@
 
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
-#include "platform/log.hpp"
-#include "platform/preference_store.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/util/log.hpp"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -575,14 +575,14 @@ TEST_F(SqliteStore, AValueStillLockedOutAtCloseIsReportedOnceByKey) {
   EXPECT_THAT(errors[0], HasSubstr("\"level_9_stars\", \"level_9_time\""));
 }
 
-// Child side: opens the store (maybe creating it), writes its own key and closes it; exits 0
-// only when nothing was reported and the value was durable at once.
+// Child side: opens the store (maybe creating it), writes its own key and closes it (a write
+// the other game's lock held back is written by then); exits 0 only when nothing was reported.
 [[noreturn]] void openAndWriteOnce(const fs::path& file, int who) {
   int status = 0;
   {
     LogCapture log;
     auto backend = openSqlitePreferenceBackend(file);
-    if (!backend->write("player_" + std::to_string(who), std::int32_t{who})) status = 3;
+    backend->write("player_" + std::to_string(who), std::int32_t{who});
     backend.reset();
     if (!log.errors().empty()) {
       status = 2;

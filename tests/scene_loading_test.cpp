@@ -9,11 +9,11 @@
 
 #include <unistd.h>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_manager.hpp"
-#include "platform/scene_plan.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/scene/scene_plan.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

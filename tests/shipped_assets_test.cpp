@@ -11,11 +11,11 @@
 
 #include "app/runtime.hpp"
 #include "platform/ads/ad_creative.hpp"
-#include "platform/asset_refs.hpp"
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/png.hpp"
-#include "platform/registry.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/png.hpp"
+#include "platform/scene/asset_refs.hpp"
+#include "platform/scene/registry.hpp"
 
 namespace {
 
@@ -64,6 +64,18 @@ void collectObject(const ComponentRegistry& registry, const Json& object, const 
       if (type != AssetType::None) note(names, type, value, path + " " + kindName + "." + key);
     }
   }
+  // A prefab instance's overrides: "PATH:KIND.FIELD" keys.
+  const Json overrides = object.value("overrides", Json::object());
+  for (const auto& [key, value] : overrides.items()) {
+    const auto colon = key.find(':');
+    const auto dot = key.find('.', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || dot == std::string::npos) continue;
+    const ComponentKind* kind = registry.find(key.substr(colon + 1, dot - colon - 1));
+    const FieldInfo* field = kind ? kind->field(key.substr(dot + 1)) : nullptr;
+    if (!field) continue;  // the scene loading tests reject it
+    const AssetType type = assetTypeOf(*field);
+    if (type != AssetType::None) note(names, type, value, path + " " + key);
+  }
   for (const Json& child : object.value("children", Json::array()))
     collectObject(registry, child, path, names);
 }
@@ -97,6 +109,15 @@ AssetNames shippedAssetNames() {
     }
     for (const Json& object : scene.value("objects", Json::array()))
       collectObject(registry, object, file.filename().string() + ":", names);
+  }
+  // Prefabs are one object each; what scenes place from them is named there.
+  for (const auto& file : jsonFilesIn(assets / "prefabs")) {
+    const Json prefab = Json::parse(readFile(file), nullptr, false);
+    if (prefab.is_discarded() || !prefab.is_object()) {
+      ADD_FAILURE() << file << ": not a JSON object";
+      continue;
+    }
+    collectObject(registry, prefab, file.filename().string() + ":", names);
   }
 
   const auto ads = jsonFilesIn(assets / "ads");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/util/log.hpp"
 #include "state_machine/fsm_sys.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/line_renderer.hpp"
+#include "platform/render/line_renderer.hpp"
 #include "tests/vehicle_test_support.hpp"
 #include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/steering_wheel.hpp"

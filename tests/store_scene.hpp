@@ -12,8 +12,8 @@
 
 #include "app/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
-#include "platform/engine.hpp"
-#include "platform/preference_store.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/store/preference_store.hpp"
 
 class TempFolder {
  public:

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/pointer_system.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_layout.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 struct UiWorld {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/pointer_event_trigger.hpp"

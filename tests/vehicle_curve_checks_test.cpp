@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/util/log.hpp"
 #include "tests/vehicle_test_support.hpp"
 
 namespace {

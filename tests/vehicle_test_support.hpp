@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/runtime.hpp"
-#include "platform/engine.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/registry.hpp"
 
 struct VehicleWorld {
   VehicleWorld() {

@@ -16,11 +16,11 @@
 #include "app/runtime.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "backends/sdl/sdl_include.hpp"
-#include "platform/engine.hpp"
-#include "platform/pointer_system.hpp"
-#include "platform/scene_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/input_field.hpp"
+#include "platform/ui/pointer_system.hpp"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/line_renderer.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/line_renderer.hpp"
 #include "vehicle/least_squares.hpp"
 #include "vehicle/steering_wheel.hpp"
 #include "vehicle/vehicle_math.hpp"

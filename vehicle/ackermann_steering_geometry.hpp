@@ -5,9 +5,9 @@
 // while the driver steers and can draw the turning circle. A positive input steers right.
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class LineRenderer;
 class steeringWheel;

@@ -1,9 +1,9 @@
 #include "vehicle/basic_gear_behaviour.hpp"
 
-#include "platform/audio_source.hpp"
-#include "platform/engine.hpp"
-#include "platform/random.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/util/random.hpp"
 
 void basicGearBehaviour::onEnable() {
   buttonFlag = initialValue;

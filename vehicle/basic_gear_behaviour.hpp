@@ -3,10 +3,10 @@
 // gear through onDrive or onRear and clicks at a slightly random pitch.
 #include <string>
 
-#include "platform/asset_refs.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene_event.hpp"
+#include "platform/scene/asset_refs.hpp"
 
 class AudioSource;
 class Image;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio_source.hpp"
-#include "platform/engine.hpp"
-#include "platform/random.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/util/random.hpp"
 #include "vehicle/least_squares.hpp"
 #include "vehicle/pedal_behaviour.hpp"
 

@@ -5,9 +5,9 @@
 // the throttle near the top makes it bounce off a red line. A negative gear ratio drives backwards.
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class AudioSource;
 class Image;

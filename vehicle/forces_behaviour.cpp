@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/image.hpp"
 #include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/engine_behaviour.hpp"

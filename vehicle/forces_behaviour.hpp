@@ -5,9 +5,9 @@
 // also lights the brake lights and fills the brake gauge.
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class AckermannSteeringGeometry;
 class engineBehaviour;

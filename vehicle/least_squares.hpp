@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/math.hpp"
+#include "platform/util/math.hpp"
 
 double leastSquaresSlope(const std::vector<Vec2>& points);
 double leastSquaresIntercept(const std::vector<Vec2>& points);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 #include "vehicle/ackermann_steering_geometry.hpp"
 #include "vehicle/forces_behaviour.hpp"
 

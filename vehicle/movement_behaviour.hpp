@@ -2,9 +2,9 @@
 // Moves the car kinematically: turns the heading along the turning circle in the direction of the
 // steering input, at the speed of the forces component, and places the car itself each frame.
 // Collisions with obstacles are reported by tag through scene events.
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene_event.hpp"
 
 class AckermannSteeringGeometry;
 class forcesBehaviour;

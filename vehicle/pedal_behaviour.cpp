@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "vehicle/vehicle_math.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 // An on-screen pedal: sinks while a pointer holds it and rises when released, over the same time
 // each way. The car's components read its travel, `load`.
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 struct VehicleRegistration;
 class RectTransform;

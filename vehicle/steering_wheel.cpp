@@ -1,6 +1,6 @@
 #include "vehicle/steering_wheel.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/pointer_event_trigger.hpp"

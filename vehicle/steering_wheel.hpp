@@ -2,9 +2,9 @@
 // The on-screen steering wheel: a picture turned by dragging a finger around its centre. Each drag
 // event turns it one step in the sense of the finger's movement, so a continuous drag reaches full
 // lock in timeToReachLimit seconds; released, it re-centres at the same pace.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class Canvas;
 struct VehicleRegistration;

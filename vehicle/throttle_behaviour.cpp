@@ -1,7 +1,7 @@
 #include "vehicle/throttle_behaviour.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/math.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/math.hpp"
 
 void throttleBehaviour::OnClickDown() {
   _speed = mathf::clamp(_speed + mathf::lerp(0.0f, 1.0f, engine().clock().time()), 0.0f, 1.0f);

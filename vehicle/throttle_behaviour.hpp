@@ -1,7 +1,7 @@
 #pragma once
 // A press-and-hold button giving +1 (or -1 when `negative`) while held and 0 when released. During
 // the game's first second a press gives the time elapsed instead of the full value.
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 
 struct VehicleRegistration;
 

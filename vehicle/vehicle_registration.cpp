@@ -1,8 +1,8 @@
 #include "vehicle/vehicle_registration.hpp"
 
-#include "platform/audio_source.hpp"
-#include "platform/line_renderer.hpp"
-#include "platform/registry.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"

@@ -2,7 +2,7 @@
 // The Box2D physics world, as the runtime installs it. Nothing here includes a Box2D header.
 #include <memory>
 
-#include "platform/physics_world.hpp"
+#include "platform/physics/physics_world.hpp"
 
 class Engine;
 

@@ -6,8 +6,8 @@
 
 #include "backends/box2d/box2d_physics.hpp"
 #include "backends/box2d/convex_pieces.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 
@@ -93,6 +93,8 @@ void Box2DWorld::adoptExisting() {
     if (rb->isActiveAndEnabled()) bodyEnabled(*rb);
   for (Collider2D* c : engine_.findAll<Collider2D>())
     if (c->isActiveAndEnabled()) colliderEnabled(*c);
+  for (Joint2D* j : engine_.findAll<Joint2D>())
+    if (j->isActiveAndEnabled()) jointEnabled(*j);
 }
 
 Vec2 Box2DWorld::gravity() const {
@@ -135,6 +137,7 @@ void Box2DWorld::bodyDisabled(Rigidbody2D& rb) {
   if (it == bodies_.end()) return;
   BodyRec& rec = *it->second;
   if (rec.body) {
+    releaseJointsOf(rec);  // before Box2D would free them with the body
     for (ColliderRec* c : std::vector<ColliderRec*>(rec.colliders)) {
       destroyFixtures(*c);
       markPending(*c);  // to the next body up, or a shared static one
@@ -387,10 +390,13 @@ void Box2DWorld::fixedStep(float h) {
   syncColliders();
   for (BodyRec* b : body_order_)
     syncBody(*b, h);
+  connectWaitingJoints();
+  syncJoints();
   book_.holdEnds();
   world_.Step(h, kVelocityIterations, kPositionIterations);
   ++steps_;
   writeBack();
+  storeJointStates();
   findKinematicContacts();
   book_.releaseEnds();
 }
@@ -533,13 +539,18 @@ void Box2DWorld::writeBack() {
   for (BodyRec* b : body_order_) {
     if (!b->body) continue;
     int depth = 0;
-    for (const GameObject* o = b->rb->gameObject().parent(); o; o = o->parent())
+    b->nested = false;
+    for (const GameObject* o = b->rb->gameObject().parent(); o; o = o->parent()) {
       ++depth;
+      if (!b->nested)
+        if (const auto* above = o->getComponent<Rigidbody2D>()) b->nested = bodies_.count(above);
+    }
     depth_order_.emplace_back(depth, b);
   }
   std::stable_sort(depth_order_.begin(), depth_order_.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (auto& [depth, b] : depth_order_) {
+  for (auto& entry : depth_order_) {
+    BodyRec* b = entry.second;
     b2Body& body = *b->body;
     Transform& t = b->rb->gameObject().transform();
     if (b->driven) {
@@ -551,8 +562,12 @@ void Box2DWorld::writeBack() {
     }
     if (b->type == RigidbodyType2D::Static) continue;
     const b2Vec2 p = body.GetPosition();
-    if (p.x != b->synced.p.x || p.y != b->synced.p.y) t.setPosition({p.x, p.y, t.position().z});
-    if (body.GetAngle() != b->syncedAngle) t.setRotation(body.GetAngle() * kRad2Deg);
+    // A body below another one has just been carried along by its parent's write; it goes back
+    // to its own pose.
+    const bool nested = b->nested;
+    if (nested || p.x != b->synced.p.x || p.y != b->synced.p.y)
+      t.setPosition({p.x, p.y, t.position().z});
+    if (nested || body.GetAngle() != b->syncedAngle) t.setRotation(body.GetAngle() * kRad2Deg);
     if (b->type == RigidbodyType2D::Dynamic) {
       const b2Vec2 v = body.GetLinearVelocity();
       b->rb->storeSimulatedVelocity({v.x, v.y}, body.GetAngularVelocity() * kRad2Deg);

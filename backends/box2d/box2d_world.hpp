@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "backends/box2d/contact_book.hpp"
-#include "platform/collider2d.hpp"
-#include "platform/physics_world.hpp"
-#include "platform/rigidbody2d.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/joint2d.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 
 class Engine;
 
@@ -40,6 +41,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void colliderEnabled(Collider2D& collider) override;
   void colliderDisabled(Collider2D& collider) override;
   void colliderChanged(Collider2D& collider) override;
+  void jointEnabled(Joint2D& joint) override;
+  void jointDisabled(Joint2D& joint) override;
   Vec2 gravity() const override;
   void setGravity(Vec2 gravity) override;
   long stepCount() const override { return steps_; }
@@ -50,6 +53,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
 
   // Box2D bodies in the world, the shared static ones included (for tests).
   int boxBodyCount() const { return world_.GetBodyCount(); }
+  // Box2D joints in the world (for tests).
+  int boxJointCount() const { return world_.GetJointCount(); }
 
  private:
   struct ColliderRec;
@@ -72,6 +77,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     b2Vec2 heldVelocity;  // the velocity to restore after a driven step
     float heldAngular = 0.0f;
     bool warned = false;
+    bool nested = false;  // below another simulated body's object, as of the last write-back
     // Overlaps found by the kinematic query, sorted by key.
     struct Overlap {
       std::uint64_t key[4];
@@ -125,6 +131,22 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void applyMass(BodyRec& rec);
   void writeBack();
 
+  // Joints (box2d_joints.cpp).
+  struct JointRec {
+    Joint2D* joint = nullptr;
+    b2Joint* handle = nullptr;  // null while waiting for both bodies
+    const BodyRec* own = nullptr;
+    const BodyRec* other = nullptr;
+    bool warned = false;
+  };
+  void connectWaitingJoints();
+  bool connectJoint(JointRec& rec);
+  void releaseJoint(JointRec& rec);
+  void releaseJointsOf(const BodyRec& body);
+  void syncJoints();
+  void storeJointStates();
+  BodyRec* simulatedBody(const Rigidbody2D* rb);
+
   // The kinematic query (kinematic_contacts.cpp).
   void findKinematicContacts();
   void dropOverlaps(const b2Fixture* fixture);
@@ -147,6 +169,9 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   };
   std::vector<StaticGroup> groups_;
   std::unordered_map<const GameObject*, std::size_t> group_of_root_;
+  std::unordered_map<const Joint2D*, std::unique_ptr<JointRec>> joints_;
+  std::vector<JointRec*> joint_order_;  // enabling order, for deterministic steps
+  std::size_t waiting_joints_ = 0;
   std::vector<BodyRec*> pending_bodies_;
   std::vector<ColliderRec*> pending_colliders_;
   std::vector<std::unique_ptr<ColliderRec>> removed_;  // still listed in pending_colliders_

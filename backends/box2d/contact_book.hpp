@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/collider2d.hpp"
-#include "platform/game_object.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/collider2d.hpp"
 
 // One collider of a pair, as its components and the other side's see it.
 struct ContactSide {

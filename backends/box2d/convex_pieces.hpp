@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider2d.hpp"
-#include "platform/transform.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/physics/collider2d.hpp"
 
 struct ConvexPiece {
   bool circle = false;

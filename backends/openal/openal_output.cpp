@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "backends/openal/wav_samples.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

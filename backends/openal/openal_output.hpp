@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.hpp"
+#include "platform/audio/audio.hpp"
 
 class Engine;
 

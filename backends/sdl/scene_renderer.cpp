@@ -6,11 +6,11 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
-#include "platform/line_renderer.hpp"
-#include "platform/sprite_renderer.hpp"
-#include "platform/transform.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_layout.hpp"
 #include "platform/ui/image.hpp"
@@ -145,33 +145,64 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
 
 void SceneRenderer::drawLine(const LineRenderer& line, const Camera& camera) {
   const std::vector<Vec3> world = line.worldPoints();
-  if (world.size() < 2) return;
+  // Screen points without repeats, so that every piece has a direction.
   std::vector<Vec2> pts;
-  for (const Vec3& p : world)
-    pts.push_back(camera.worldToScreenPoint(p).xy());
-  if (line.loop) pts.push_back(pts.front());
+  for (const Vec3& p : world) {
+    const Vec2 s = camera.worldToScreenPoint(p).xy();
+    if (pts.empty() || (s - pts.back()).length() > 1e-3f) pts.push_back(s);
+  }
+  const bool loop = line.loop && pts.size() > 2;
+  if (loop && (pts.front() - pts.back()).length() <= 1e-3f) pts.pop_back();
+  if (pts.size() < 2) return;
   const float perPixel = camera.worldPerPixel();
   const float half = perPixel > 0 ? std::max(0.5f, line.width * 0.5f / perPixel) : 0.5f;
-  const SDL_Color colour = toSdl(line.color, line.color.a);
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  auto quad = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-    const int base = static_cast<int>(v.size());
-    for (Vec2 p : {a, b, c, d})
-      v.push_back({toTarget(p), colour, {0.5f, 0.5f}});
-    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  };
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    const Vec2 d = pts[i + 1] - pts[i];
+  const std::size_t n = pts.size();
+  auto normalOf = [&](std::size_t from, std::size_t to) {
+    const Vec2 d = pts[to] - pts[from];
     const float len = d.length();
-    if (len <= 0.0f) continue;
-    const Vec2 n{-d.y / len * half, d.x / len * half};
-    const Vec2 e = d / len * half;  // a little past each end so corners close
-    quad(pts[i] - e + n, pts[i + 1] + e + n, pts[i + 1] + e - n, pts[i] - e - n);
+    return Vec2{-d.y / len, d.x / len};
+  };
+  // One strip: each point gets a left and a right vertex on the mitred bisector of its pieces,
+  // so translucent lines have no overlaps. The alpha fades evenly from color.a to
+  // color.a × endAlpha along the points.
+  std::vector<SDL_Vertex> v;
+  v.reserve(2 * (n + 1));
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool first = i == 0, lastPoint = i + 1 == n;
+    Vec2 offset;
+    if (!loop && first) {
+      offset = normalOf(0, 1) * half;
+    } else if (!loop && lastPoint) {
+      offset = normalOf(n - 2, n - 1) * half;
+    } else {
+      const Vec2 in = normalOf((i + n - 1) % n, i), out = normalOf(i, (i + 1) % n);
+      Vec2 mid = in + out;
+      const float len = mid.length();
+      mid = len > 1e-4f ? mid / len : out;
+      // Sharp corners would make long spikes: the mitre is held to four half widths.
+      const float cosine = std::max(0.25f, mid.x * in.x + mid.y * in.y);
+      offset = mid * (half / cosine);
+    }
+    const float t = static_cast<float>(i) / static_cast<float>(loop ? n : n - 1);
+    const SDL_Color colour = toSdl(line.color, line.color.a * mathf::lerp(1.0f, line.endAlpha, t));
+    v.push_back({toTarget(pts[i] + offset), colour, {0.5f, 0.5f}});
+    v.push_back({toTarget(pts[i] - offset), colour, {0.5f, 0.5f}});
   }
-  if (!v.empty())
-    SDL_RenderGeometry(renderer_, textures_.white(), v.data(), static_cast<int>(v.size()),
-                       idx.data(), static_cast<int>(idx.size()));
+  if (loop) {
+    // The closing piece ends on the first point's vertices, in the end colour.
+    const SDL_Color end = toSdl(line.color, line.color.a * line.endAlpha);
+    v.push_back({v[0].position, end, {0.5f, 0.5f}});
+    v.push_back({v[1].position, end, {0.5f, 0.5f}});
+  }
+  std::vector<int> idx;
+  const int pieces = static_cast<int>(v.size() / 2) - 1;
+  idx.reserve(static_cast<std::size_t>(pieces) * 6);
+  for (int i = 0; i < pieces; ++i) {
+    const int a = 2 * i;
+    idx.insert(idx.end(), {a, a + 2, a + 3, a, a + 3, a + 1});
+  }
+  SDL_RenderGeometry(renderer_, textures_.white(), v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
 }
 
 void SceneRenderer::drawUiTree(const GameObject& object, const Canvas& canvas) {

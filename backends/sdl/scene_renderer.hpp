@@ -4,7 +4,7 @@
 #include "backends/sdl/sdl_include.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_cache.hpp"
-#include "platform/math.hpp"
+#include "platform/util/math.hpp"
 
 class Engine;
 class Camera;

@@ -7,9 +7,9 @@
 #include "backends/sdl/scene_renderer.hpp"
 #include "backends/sdl/sdl_include.hpp"
 #include "backends/sdl/sdl_input.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/canvas_layout.hpp"
+#include "platform/util/log.hpp"
 
 namespace {
 

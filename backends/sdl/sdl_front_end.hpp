@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/png.hpp"
+#include "platform/image/png.hpp"
 
 class Engine;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/pointer_system.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/input_field.hpp"
+#include "platform/ui/pointer_system.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log.hpp"
+#include "platform/util/log.hpp"
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   if (!TTF_WasInit() && TTF_Init() != 0) {

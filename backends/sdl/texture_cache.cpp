@@ -1,8 +1,8 @@
 #include "backends/sdl/texture_cache.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/png.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/image/png.hpp"
+#include "platform/util/log.hpp"
 
 SDL_Texture* textureFromPicture(SDL_Renderer* renderer, const RgbaPicture& picture) {
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,

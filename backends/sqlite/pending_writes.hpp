@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/preference_store.hpp"
+#include "platform/store/preference_store.hpp"
 
 class PendingWrites {
  public:

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/preference_store.hpp"
+#include "platform/store/preference_store.hpp"
 
 inline constexpr std::string_view kSelectPreference =
     "SELECT type, value FROM prefs WHERE key = ?1";

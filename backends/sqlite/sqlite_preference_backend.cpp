@@ -16,7 +16,7 @@
 #include "backends/sqlite/pending_writes.hpp"
 #include "backends/sqlite/preference_rows.hpp"
 #include "backends/sqlite/sqlite_handle.hpp"
-#include "platform/log.hpp"
+#include "platform/util/log.hpp"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/preference_store.hpp"
+#include "platform/store/preference_store.hpp"
 
 // Opens (creating it and its folders if needed) the store at `file`. A file that is not a
 // valid store is moved aside with one error line and a fresh store takes its place. When no

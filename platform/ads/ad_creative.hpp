@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/asset_refs.hpp"
+#include "platform/scene/asset_refs.hpp"
 
 class Engine;
 

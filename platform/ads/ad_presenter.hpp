@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/ads/ad_creative.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 class Engine;
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 AdSettings& AdSettings::of(Engine& engine) {
   if (AdSettings* settings = engine.services().get<AdSettings>()) return *settings;

@@ -2,7 +2,7 @@
 
 #include "platform/ads/ad_presenter.hpp"
 #include "platform/ads/ad_settings.hpp"
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 const char* adLoadStateName(AdLoadState state) {
   switch (state) {

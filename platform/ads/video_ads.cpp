@@ -2,7 +2,7 @@
 
 #include "platform/ads/ad_presenter.hpp"
 #include "platform/ads/ad_settings.hpp"
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 VideoAdService& VideoAdService::of(Engine& engine) {
   if (auto* service = engine.services().get<VideoAdService>()) return *service;

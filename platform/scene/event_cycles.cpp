@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/registry.hpp"
-#include "platform/scene_plan.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/scene/scene_plan.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ class CycleFinder {
               const ComponentRegistry& registry)
       : plan_(plan), sites_(sites), registry_(registry) {}
 
-  std::vector<std::string> run() {
+  std::vector<EventLoop> run() {
     collectEvents();
     for (EventNode& e : events_)
       collectCalls(e);
@@ -101,7 +101,7 @@ class CycleFinder {
   // Starts from "every event loops" and takes back what cannot: an event loops when one of its
   // listeners' calls loops; a call loops when every event it may invoke loops. What is left
   // fires for ever.
-  std::vector<std::string> endless() {
+  std::vector<EventLoop> endless() {
     std::vector<bool> eventLoops(events_.size(), true);
     std::vector<bool> callLoops(calls_.size(), true);
     for (bool changed = true; changed;) {
@@ -126,7 +126,7 @@ class CycleFinder {
         }
       }
     }
-    std::vector<std::string> messages;
+    std::vector<EventLoop> messages;
     for (std::size_t e = 0; e < events_.size(); ++e) {
       if (!eventLoops[e]) continue;
       for (std::size_t c : events_[e].calls) {
@@ -135,11 +135,12 @@ class CycleFinder {
         std::string next;
         for (const std::string& name : call.op->raises)
           next += (next.empty() ? "" : " or ") + name;
-        messages.push_back(sites_[events_[e].site].pointer + "/" + events_[e].name +
-                           ": an endless loop of events: a listener calls " +
-                           component(call.site).kind->name + "." + call.op->name + " on " +
-                           plan_.objects[static_cast<std::size_t>(sites_[call.site].object)].path +
-                           ", which invokes " + next + ", whose listeners lead back here");
+        messages.push_back(
+            {sites_[events_[e].site].pointer + "/" + events_[e].name,
+             "an endless loop of events: a listener calls " + component(call.site).kind->name +
+                 "." + call.op->name + " on " +
+                 plan_.objects[static_cast<std::size_t>(sites_[call.site].object)].path +
+                 ", which invokes " + next + ", whose listeners lead back here"});
         break;
       }
     }
@@ -157,8 +158,8 @@ class CycleFinder {
 
 }  // namespace
 
-std::vector<std::string> findEventCycles(const ScenePlan& plan,
-                                         const std::vector<ComponentSite>& sites,
-                                         const ComponentRegistry& registry) {
+std::vector<EventLoop> findEventCycles(const ScenePlan& plan,
+                                       const std::vector<ComponentSite>& sites,
+                                       const ComponentRegistry& registry) {
   return CycleFinder(plan, sites, registry).run();
 }

@@ -16,8 +16,13 @@ struct ComponentSite {
   std::string pointer;
 };
 
-// One message per loop, "POINTER/EVENT: ... " naming the events of the loop in order. The
-// plan's listeners must already be checked.
-std::vector<std::string> findEventCycles(const ScenePlan& plan,
-                                         const std::vector<ComponentSite>& sites,
-                                         const ComponentRegistry& registry);
+// An event that fires for ever: the JSON pointer of its field and what leads back to it.
+struct EventLoop {
+  std::string pointer;
+  std::string message;
+};
+
+// Every event caught in such a loop. The plan's listeners must already be checked.
+std::vector<EventLoop> findEventCycles(const ScenePlan& plan,
+                                       const std::vector<ComponentSite>& sites,
+                                       const ComponentRegistry& registry);

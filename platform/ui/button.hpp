@@ -1,8 +1,8 @@
 #pragma once
 // A clickable UI element: a press (down and up on it, not turned into a scroll drag) invokes
 // onClick while it is interactable.
-#include "platform/component.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/scene_event.hpp"
 
 class Button : public Component {
  public:

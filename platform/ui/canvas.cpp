@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/camera.hpp"
 
 float Canvas::scaleFactor() const {
   const Screen& s = engine().screen();

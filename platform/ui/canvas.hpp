@@ -3,9 +3,9 @@
 // width, height or a blend of both (in log space). Without a world camera the UI is a screen
 // overlay whose world units are screen pixels (origin bottom-left, y up); with one, the canvas
 // is placed in front of that camera, filling its view.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/util/math.hpp"
 
 class Camera;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 

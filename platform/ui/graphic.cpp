@@ -1,6 +1,6 @@
 #include "platform/ui/graphic.hpp"
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 void Graphic::setAlpha(float alpha) {
   fade_alpha_ = std::isnan(alpha) ? 0.0f : alpha;

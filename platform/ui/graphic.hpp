@@ -1,8 +1,8 @@
 #pragma once
 // Something a canvas draws (an image or a text label): a colour, an extra alpha that can be
 // cross-faded over time, and whether pointers hit it.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
+#include "platform/core/component.hpp"
+#include "platform/util/math.hpp"
 
 class Graphic : public Component {
  public:

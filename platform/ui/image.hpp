@@ -2,7 +2,7 @@
 // A UI picture: a sprite tinted by a colour, optionally drawn only in part (a gauge).
 #include <cmath>
 
-#include "platform/asset_refs.hpp"
+#include "platform/scene/asset_refs.hpp"
 #include "platform/ui/graphic.hpp"
 
 class ComponentRegistry;
@@ -17,7 +17,9 @@ class Image : public Graphic {
   bool fillClockwise = true;
 
   // Kept within 0..1; NaN becomes 0 (also for a value that scene data set).
-  float fillAmount() const { return std::isnan(fill_amount_) ? 0.0f : mathf::clamp01(fill_amount_); }
+  float fillAmount() const {
+    return std::isnan(fill_amount_) ? 0.0f : mathf::clamp01(fill_amount_);
+  }
   void setFillAmount(float amount);
 
   void awake() override { setFillAmount(fill_amount_); }  // a scene value is clamped too

@@ -3,8 +3,8 @@
 // ending the edit (return, or a press elsewhere) invokes onEndEdit.
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/scene_event.hpp"
 
 class InputField : public Component {
  public:

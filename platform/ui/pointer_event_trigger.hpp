@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/pointer_system.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/scene_event.hpp"
+#include "platform/ui/pointer_system.hpp"
+#include "platform/util/math.hpp"
 
 class GameObject;
 

@@ -1,6 +1,6 @@
 #include "platform/ui/rect_transform.hpp"
 
-#include "platform/game_object.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/ui/canvas.hpp"
 
 Vec2 RectTransform::anchoredPosition() const {

@@ -4,8 +4,8 @@
 // (the anchor point's offset from the parent's pivot) and the rectangle's size each frame.
 #include <array>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
+#include "platform/core/component.hpp"
+#include "platform/util/math.hpp"
 
 class Canvas;
 

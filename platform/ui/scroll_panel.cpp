@@ -1,6 +1,6 @@
 #include "platform/ui/scroll_panel.hpp"
 
-#include "platform/game_object.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/ui/canvas.hpp"
 
 Vec3 ScrollPanel::pointerInContentParent(Vec2 screenPx) const {

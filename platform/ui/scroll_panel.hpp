@@ -1,11 +1,11 @@
 #pragma once
 // A draggable view: a drag that starts on it (or on a child without a drag handler of its own)
 // moves `content` with the pointer along the allowed axes.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
-#include "platform/scene_event.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene_event.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/util/math.hpp"
 
 class ScrollPanel : public Component {
  public:

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_components.hpp"
 
-#include "platform/camera.hpp"
-#include "platform/registry.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/scene/registry.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"

@@ -1,0 +1,348 @@
+#include "platform/core/engine.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/audio/audio.hpp"
+#include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/canvas_layout.hpp"
+#include "platform/ui/pointer_system.hpp"
+#include "platform/util/log.hpp"
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::current() {
+  return g_current;
+}
+
+Engine::Engine(const ComponentRegistry& registry, EngineConfig config)
+    : registry_(registry), config_(std::move(config)) {
+  previous_current_ = g_current;
+  g_current = this;
+  scenes_ = std::make_unique<SceneManager>(*this);
+  pointers_ = std::make_unique<PointerSystem>(*this);
+  audio_ = std::make_unique<AudioSystem>(*this);
+}
+
+Engine::~Engine() {
+  // Components may still reach the engine in onDisable/onDestroy, so tear down while it is whole.
+  for (GameObject* root : std::vector<GameObject*>(roots_))
+    destroy(*root);
+  flushDestroyed();
+  systems_.clear();
+  services_.clear();
+  if (g_current == this) g_current = previous_current_;
+}
+
+void Engine::addSystem(std::shared_ptr<EngineSystem> system) {
+  systems_.push_back(std::move(system));
+}
+
+// -- objects ------------------------------------------------------------------------------------
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+  const ObjectId id = next_id_++;
+  auto owned = std::make_unique<GameObject>(*this, id, std::move(name));
+  GameObject& object = *owned;
+  objects_.emplace(id, std::move(owned));
+  by_name_[object.name()].push_back(&object);
+  object.parent_ = parent;
+  if (parent)
+    parent->children_.push_back(&object);
+  else
+    roots_.push_back(&object);
+  object.attached_ = true;
+  object.updateHierarchyActivation(parent ? parent->activeInHierarchy() : true);
+  return object;
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  // Inside a frame the object keeps working until the end of the frame, then goes.
+  object.destroyed_ = true;
+  destroy_queue_.push_back(object.id());
+  if (!in_frame_) flushDestroyed();
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  auto it = by_name_.find(name);
+  if (it == by_name_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy() && !o->destroyed_) return o;
+  return nullptr;
+}
+
+GameObject* Engine::findById(ObjectId id) const {
+  auto it = objects_.find(id);
+  return it == objects_.end() ? nullptr : it->second.get();
+}
+
+void Engine::renamed(GameObject& object, const std::string& oldName) {
+  auto& old = by_name_[oldName];
+  old.erase(std::remove(old.begin(), old.end(), &object), old.end());
+  if (old.empty()) by_name_.erase(oldName);
+  auto& list = by_name_[object.name()];
+  // Keep creation order so that find() is deterministic.
+  list.insert(std::upper_bound(list.begin(), list.end(), &object,
+                               [](GameObject* a, GameObject* b) { return a->id() < b->id(); }),
+              &object);
+}
+
+void Engine::reparented(GameObject& object, GameObject* oldParent) {
+  if (!oldParent) roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+  if (!object.parent_) roots_.push_back(&object);
+}
+
+// -- component lifecycle --------------------------------------------------------------------------
+
+void Engine::attachComponent(Component& c) {
+  if (holding_callbacks_) return;  // the object's held activation covers it
+  if (c.object_->activeInHierarchy() && !c.object_->destroyed_) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.awake();
+    }
+    if (c.enabled_) setLive(c, true);
+  }
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+  if (holding_callbacks_) return;
+  if (!c.object_->activeInHierarchy()) return;
+  if (c.enabled_ && !c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+  }
+  setLive(c, c.enabled_ && c.object_->activeInHierarchy());
+}
+
+void Engine::objectActivationChanged(GameObject& object) {
+  if (holding_callbacks_) {
+    held_activations_.emplace_back(&object);
+    return;
+  }
+  const bool active = object.activeInHierarchy();
+  // Awake every component first, so that onEnable may use its neighbours.
+  if (active) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+      Component& c = *object.components_[i];
+      if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+      }
+    }
+  }
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    setLive(c, active && c.enabled_);
+  }
+}
+
+void Engine::releaseCallbacks() {
+  holding_callbacks_ = false;
+  std::vector<Ref<GameObject>> held;
+  held.swap(held_activations_);
+  std::unordered_set<GameObject*> seen;
+  for (const Ref<GameObject>& ref : held) {
+    GameObject* o = ref.get();
+    if (!o || o->destroyed_ || !seen.insert(o).second) continue;
+    if (o->activeInHierarchy()) objectActivationChanged(*o);
+  }
+}
+
+void Engine::setLive(Component& c, bool live) {
+  if (c.live_ == live) return;
+  c.live_ = live;
+  if (live) {
+    listFor(c, true);
+    if (!c.started_ && !c.start_pending_) {
+      c.start_pending_ = true;
+      start_queue_.push_back(&c);
+    }
+    c.onEnable();
+  } else {
+    listFor(c, false);
+    c.onDisable();
+  }
+}
+
+void Engine::listFor(Component& c, bool listed) {
+  auto place = [&](std::vector<Component*>& list, int& slot, bool wanted) {
+    if (listed && wanted && slot < 0) {
+      slot = static_cast<int>(list.size());
+      list.push_back(&c);
+    } else if (!listed && slot >= 0) {
+      list[static_cast<std::size_t>(slot)] = nullptr;  // compacted after the walk
+      slot = -1;
+    }
+  };
+  place(update_list_, c.update_slot_, c.wants_update_);
+  place(fixed_list_, c.fixed_slot_, c.wants_fixed_);
+}
+
+void Engine::runPendingStarts() {
+  // Starts may enable further components; those join the queue and run in this pass.
+  for (std::size_t i = 0; i < start_queue_.size(); ++i) {
+    Component* c = start_queue_[i];
+    if (!c) continue;
+    c->start_pending_ = false;
+    if (c->started_ || !c->live_) continue;
+    c->started_ = true;
+    c->start();
+  }
+  start_queue_.clear();
+}
+
+std::filesystem::path EngineConfig::assetFile(const std::filesystem::path& relative) const {
+  std::error_code ec;
+  for (const auto& dir : userAssetDirs)
+    if (std::filesystem::exists(dir / relative, ec)) return dir / relative;
+  const auto own = assetDir / relative;
+  if (std::filesystem::exists(own, ec)) return own;
+  return generatedAssetDir / relative;
+}
+
+// -- frame -------------------------------------------------------------------------------------
+
+// One frame, in this order:
+//  1. input events: pointer targets and axes; outside work (downloads, ad loads) polled;
+//  2. fixed steps of 0.02 s of scaled time: fixedUpdate of every component, the physics step,
+//     then the contacts it found; no steps while the time scale is 0;
+//  3. update of every enabled component (new components get start first);
+//  4. routines waiting for a frame, for seconds of scaled time or for a condition;
+//  5. routines waiting for the end of the frame;
+//  6. pending scene changes take effect, then destroyed objects go;
+//  7. devices are updated and the frame is rendered (window only).
+void Engine::runFrame(float realDelta) {
+  in_frame_ = true;
+  const int steps = clock_.beginFrame(realDelta);
+
+  input_.update(clock_.unscaledDeltaTime());  // 1
+  updateCanvasLayouts(*this);
+  pointers_->dispatch();
+  for (auto& s : systems_)
+    s->frameStart();
+
+  runPendingStarts();  // 2
+  runFixedSteps(steps);
+
+  runPendingStarts();  // 3
+  runUpdates();
+
+  routines_.resumeFrameWaits();       // 4
+  routines_.resumeEndOfFrameWaits();  // 5
+
+  scenes_->applyPending();  // 6
+  flushDestroyed();
+
+  audio_->update(clock_.unscaledDeltaTime());  // 7
+  for (auto& s : systems_)
+    s->frameEnd();
+  input_.endFrame();
+  in_frame_ = false;
+  if (onRender) {
+    updateCanvasLayouts(*this);
+    onRender();
+  }
+}
+
+void Engine::runFixedSteps(int steps) {
+  for (int step = 0; step < steps; ++step) {
+    clock_.setInFixedStep(true);
+    const std::size_t count = fixed_list_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = fixed_list_[i];
+      if (!c) continue;
+      c->fixedUpdate();
+      if (!c->wants_fixed_ && c->fixed_slot_ >= 0) {
+        fixed_list_[static_cast<std::size_t>(c->fixed_slot_)] = nullptr;
+        c->fixed_slot_ = -1;
+      }
+    }
+    for (auto& s : systems_)
+      s->fixedStep(FrameClock::kFixedStep);
+    for (auto& s : systems_)
+      s->afterFixedStep();
+    clock_.setInFixedStep(false);
+  }
+  auto& list = fixed_list_;
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    list[i]->fixed_slot_ = static_cast<int>(i);
+}
+
+void Engine::runUpdates() {
+  const std::size_t count = update_list_.size();  // components enabled now start next frame
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = update_list_[i];
+    if (!c) continue;
+    if (!c->started_) continue;  // enabled during this pass; it starts and updates next frame
+    c->update();
+    if (!c->wants_update_ && c->update_slot_ >= 0) {
+      update_list_[static_cast<std::size_t>(c->update_slot_)] = nullptr;
+      c->update_slot_ = -1;
+    }
+  }
+  auto& list = update_list_;
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    list[i]->update_slot_ = static_cast<int>(i);
+}
+
+// -- destruction ---------------------------------------------------------------------------------
+
+void Engine::flushDestroyed() {
+  while (!destroy_queue_.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(destroy_queue_);
+    // A queued child may already have gone with its parent, hence the lookup by id.
+    for (ObjectId id : batch)
+      if (GameObject* o = findById(id)) freeObject(*o);
+  }
+}
+
+void Engine::freeObject(GameObject& object) {
+  // Children first, so that a parent outlives its children's onDestroy.
+  for (GameObject* child : std::vector<GameObject*>(object.children_)) {
+    child->destroyed_ = true;
+    freeObject(*child);
+  }
+  for (auto& c : object.components_) {
+    if (c->live_) {
+      c->live_ = false;
+      listFor(*c, false);
+      c->onDisable();
+    }
+  }
+  for (auto& c : object.components_) {
+    if (c->awoken_) c->onDestroy();
+    routines_.stopOwnedBy(c.get());
+    std::replace(start_queue_.begin(), start_queue_.end(), c.get(),
+                 static_cast<Component*>(nullptr));
+  }
+  for (auto& s : systems_)
+    s->objectDestroyed(object);
+
+  if (object.parent_) {
+    auto& siblings = object.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+  }
+  auto& named = by_name_[object.name()];
+  named.erase(std::remove(named.begin(), named.end(), &object), named.end());
+  if (named.empty()) by_name_.erase(object.name());
+  objects_.erase(object.id());  // frees the object; its references expire
+}
+
+void Engine::destroySceneObjects() {
+  for (GameObject* root : std::vector<GameObject*>(roots_)) {
+    if (root->persistent_ || root->destroyed_) continue;
+    root->destroyed_ = true;
+    destroy_queue_.push_back(root->id());
+  }
+  flushDestroyed();
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The engine: owns the scene objects, the frame clock, the routines and the platform services,
+// and runs one frame at a time in a fixed, documented order (see runFrame).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.hpp"
+#include "platform/core/frame_clock.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/routine_scheduler.hpp"
+#include "platform/core/services.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/store/preference_store.hpp"
+
+class ComponentRegistry;
+class SceneManager;
+class PointerSystem;
+class AudioSystem;
+
+struct EngineConfig {
+  std::filesystem::path assetDir = PARKING_ASSET_DIR;  // hand-written: scenes, ads
+  std::filesystem::path generatedAssetDir = PARKING_GENERATED_ASSET_DIR;  // sprites, sounds
+  // A level designer's folders (--assets), searched first, in order, for scenes, prefabs,
+  // sprites and sounds.
+  std::vector<std::filesystem::path> userAssetDirs;
+  Screen screen;
+  bool headless = true;
+
+  // Where an asset file is, e.g. "sounds/crash.wav", "scenes/level_1.json" or
+  // "prefabs/car.json": under the first user folder that has it, else under assetDir when it
+  // is there (a hand-made file wins), else under generatedAssetDir.
+  std::filesystem::path assetFile(const std::filesystem::path& relative) const;
+};
+
+class Engine {
+ public:
+  Engine(const ComponentRegistry& registry, EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running; class-wide managers and static accessors reach it here.
+  static Engine* current();
+
+  // -- services -----------------------------------------------------------------------------
+  FrameClock& clock() { return clock_; }
+  Input& input() { return input_; }
+  Screen& screen() { return config_.screen; }
+  PreferenceStore& prefs() { return prefs_; }
+  const ComponentRegistry& registry() const { return registry_; }
+  SceneManager& scenes() { return *scenes_; }
+  PointerSystem& pointers() { return *pointers_; }
+  AudioSystem& audio() { return *audio_; }
+  RoutineScheduler& routines() { return routines_; }
+  ServiceSet& services() { return services_; }
+  const EngineConfig& config() const { return config_; }
+  bool headless() const { return config_.headless; }
+  void addSystem(std::shared_ptr<EngineSystem> system);
+
+  // -- objects ------------------------------------------------------------------------------
+  // Creates an active object; its components' awake/onEnable run as they are added.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Destroys the object and its children at the end of the frame (at once outside a frame).
+  void destroy(GameObject& object);
+  // The first-created object with this name that is active in the hierarchy, or null.
+  GameObject* find(std::string_view name) const;
+  GameObject* findById(ObjectId id) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  // Every component of kind T on objects active in the hierarchy, in hierarchy order.
+  template <class T>
+  std::vector<T*> findAll(bool includeInactive = false) const;
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // -- frames -------------------------------------------------------------------------------
+  void runFrame(float realDelta);
+  bool inFrame() const { return in_frame_; }
+  long frameCount() const { return clock_.frameCount(); }
+  // Set by a "quit" request (the ESC menu, the input script); the front end stops its loop.
+  void requestQuit() { quit_requested_ = true; }
+  bool quitRequested() const { return quit_requested_; }
+  // Called by the front end after step 6 of each frame (rendering); headless runs leave it unset.
+  std::function<void()> onRender;
+
+  // -- used by GameObject and the scene loader ----------------------------------------------
+  void attachComponent(Component& component);
+  void componentEnabledChanged(Component& component);
+  void objectActivationChanged(GameObject& object);
+  void renamed(GameObject& object, const std::string& oldName);
+  void reparented(GameObject& object, GameObject* oldParent);
+  // Destroys every root object that is not kept across scene replacement, at once.
+  void destroySceneObjects();
+  // While held, activation and new components run no callbacks; release runs them, object by
+  // object in creation order, for whatever is active then. Used to build a scene as one piece.
+  void holdCallbacks() { holding_callbacks_ = true; }
+  void releaseCallbacks();
+  // Runs the before-first-frame callbacks that are due.
+  void runPendingStarts();
+
+ private:
+  void setLive(Component& c, bool live);
+  void listFor(Component& c, bool listed);
+  void flushDestroyed();
+  void freeObject(GameObject& object);
+  void runFixedSteps(int steps);
+  void runUpdates();
+  template <class T>
+  void collect(GameObject& object, bool includeInactive, std::vector<T*>& out) const;
+
+  const ComponentRegistry& registry_;
+  EngineConfig config_;
+  FrameClock clock_;
+  RoutineScheduler routines_{clock_};
+  Input input_;
+  PreferenceStore prefs_;
+  ServiceSet services_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<PointerSystem> pointers_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::vector<std::shared_ptr<EngineSystem>> systems_;
+
+  std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  // Looked up by string_view without building a string: find() runs every frame in many components.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
+  std::vector<Component*> update_list_;
+  std::vector<Component*> fixed_list_;
+  std::vector<Component*> start_queue_;
+  std::vector<ObjectId> destroy_queue_;
+  ObjectId next_id_ = 1;
+  bool in_frame_ = false;
+  bool holding_callbacks_ = false;
+  std::vector<Ref<GameObject>> held_activations_;
+  bool quit_requested_ = false;
+  Engine* previous_current_ = nullptr;
+};
+
+template <class T>
+void Engine::collect(GameObject& object, bool includeInactive, std::vector<T*>& out) const {
+  if (!includeInactive && !object.activeInHierarchy()) return;
+  for (T* c : object.getComponents<T>())
+    out.push_back(c);
+  for (GameObject* child : object.children())
+    collect(*child, includeInactive, out);
+}
+
+template <class T>
+std::vector<T*> Engine::findAll(bool includeInactive) const {
+  std::vector<T*> out;
+  for (GameObject* root : roots_)
+    collect(*root, includeInactive, out);
+  return out;
+}

@@ -1,0 +1,35 @@
+#include "platform/core/frame_clock.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/util/log.hpp"
+
+void FrameClock::setTimeScale(float scale) {
+  if (!std::isfinite(scale)) {
+    Log::error("time scale " + std::to_string(scale) + " refused: not a finite number");
+    return;
+  }
+  time_scale_ = scale > 0.0f ? scale : 0.0f;
+}
+
+int FrameClock::beginFrame(float realDelta) {
+  ++frame_;
+  unscaled_delta_ = std::clamp(realDelta, 0.0f, kMaxFrameDelta);
+  unscaled_time_ += unscaled_delta_;
+  delta_ = unscaled_delta_ * time_scale_;
+  time_ += delta_;
+  if (delta_ <= 0.0f) return 0;
+  // Steps are counted in scaled time, so slow motion also slows the physics. The tolerance keeps
+  // a 1/50 s frame from drifting one step short through rounding.
+  accumulator_ += delta_;
+  int steps = 0;
+  while (accumulator_ + 1e-7 >= kFixedStep && steps < kMaxStepsPerFrame) {
+    accumulator_ -= kFixedStep;
+    ++steps;
+  }
+  // Time the frame had no room for is dropped, not carried into the next frames.
+  accumulator_ = std::clamp(accumulator_, 0.0, static_cast<double>(kFixedStep));
+  return steps;
+}
