@@ -30,6 +30,6 @@ int FrameClock::beginFrame(float realDelta) {
     ++steps;
   }
   // Time the frame had no room for is dropped, not carried into the next frames.
-  accumulator_ = std::clamp(accumulator_, 0.0, static_cast<double>(kFixedStep));
+  if (steps == kMaxStepsPerFrame || accumulator_ < 0.0) accumulator_ = 0.0;
   return steps;
 }

@@ -65,8 +65,13 @@ PrefabReader SceneManager::prefabs() const {
 }
 
 std::filesystem::path SceneManager::scenePath(std::string_view name) const {
-  return engine_.config().assetFile(std::filesystem::path("scenes") /
-                                    (std::string(name) + ".json"));
+  // Scenes are hand-written: the --assets folders, then the game's own; never generated.
+  const std::filesystem::path relative =
+      std::filesystem::path("scenes") / (std::string(name) + ".json");
+  std::error_code ec;
+  for (const auto& dir : engine_.config().userAssetDirs)
+    if (std::filesystem::exists(dir / relative, ec)) return dir / relative;
+  return engine_.config().assetDir / relative;
 }
 
 bool SceneManager::sceneFileExists(std::string_view name) const {

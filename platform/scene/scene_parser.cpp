@@ -61,7 +61,7 @@ class SceneChecker final : public ValidationContext {
     if (!errors_.empty()) return finish();
     const Json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i)
-      collectObject(objects[i], pointerJoin("/objects", i), -1, "");
+      collectObject(objects[i], pointerJoin("/objects", i), -1, "", 1);
     // Second pass: fields, now that every object and its components are known.
     for (std::size_t i = 0; i < pending_fields_.size(); ++i)
       checkFields(pending_fields_[i]);
@@ -114,8 +114,16 @@ class SceneChecker final : public ValidationContext {
     return std::nullopt;
   }
 
+  // Objects placed by prefabs may nest deeper than any one file; the walk stays within this.
+  static constexpr int kMaxObjectDepth = 128;
+
   void collectObject(const Json& j, const std::string& ptr, int parent,
-                     const std::string& parentPath) {
+                     const std::string& parentPath, int depth) {
+    if (depth > kMaxObjectDepth) {
+      error(ptr, "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep", Json(),
+            "children nested too deep");
+      return;
+    }
     if (!j.is_object()) {
       error(ptr, "an object", j);
       return;
@@ -210,7 +218,7 @@ class SceneChecker final : public ValidationContext {
         error(chptr, "a list of objects", children);
       } else {
         for (std::size_t i = 0; i < children.size(); ++i)
-          collectObject(children[i], pointerJoin(chptr, i), index, path);
+          collectObject(children[i], pointerJoin(chptr, i), index, path, depth + 1);
       }
     }
   }
