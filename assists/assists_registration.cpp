@@ -1,5 +1,6 @@
 #include "assists/assists_registration.hpp"
 
+#include "assists/hitboxes_behaviour.hpp"
 #include "assists/path_guide_behaviour.hpp"
 #include "platform/scene/registry.hpp"
 
@@ -10,4 +11,10 @@ void register_assists(ComponentRegistry& registry) {
       .field("segments", &G::segments)
       .property("shown", [](const G& g) { return g.shown(); })
       .property("pathLength", [](const G& g) { return g.pathLength(); });
+
+  using H = hitboxesBehaviour;
+  registry.kind<H>("hitboxesBehaviour")
+      .field("freezeSeconds", &H::freezeSeconds)
+      .property("shown", [](const H& h) { return h.shown(); })
+      .property("frozen", [](const H& h) { return h.frozen(); });
 }

@@ -315,7 +315,8 @@ void register_flow(ComponentRegistry& registry) {
       .state("_countDownTimer", &G::_countDownTimer)
       .state("_gameOverTimer", &G::_gameOverTimer)
       .state("_timeOutMissionTimer", &G::_timeOutMissionTimer)
-      .state("_cronoIndicator", &G::_cronoIndicator)
+      .reference("_cronoIndicator", &G::_cronoIndicator,
+                 "the object named \"cronoIndicator\", on entering idle")
       .state("_timeScale", &G::_timeScale)
       .property("currentStateID", [](const G& g) { return enumName(g.currentStateID()); })
       .property("queuedAudioSources", [](const G& g) { return g.queuedAudioSources(); })

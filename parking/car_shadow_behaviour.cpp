@@ -8,6 +8,7 @@ constexpr float kFullRateSpeed = 10.0f;  // m/s at which the shadow drifts at sp
 }
 
 void carShadowBehaviour::start() {
+  if (_fBehaviour) return;
   if (GameObject* car = gameObject().parent()) _fBehaviour = car->getComponent<forcesBehaviour>();
 }
 

@@ -37,14 +37,16 @@ void ParkingKinds::detection(ComponentRegistry& registry) {
       .state("_crono", &D::_crono)
       .state("_parked", &D::_parked)
       .state("_parkingSlot", &D::_parkingSlot)
-      .state("_parkingIndicator", &D::_parkingIndicator)
+      .reference("_parkingIndicator", &D::_parkingIndicator,
+                 "the object named \"parkingIndicator\", on entering a slot")
       .state("_triggerSemaphore", &D::_triggerSemaphore);
   using S = parkingSlotBehaviour;
   registry.kind<S>("parkingSlotBehaviour")
       .field("stars", &S::stars)
-      .state("_oneStar", &S::_oneStar)
-      .state("_twoStars", &S::_twoStars)
-      .state("_threeStars", &S::_threeStars)
+      .reference("_oneStar", &S::_oneStar, "the child named \"oneStar\", when stars are set")
+      .reference("_twoStars", &S::_twoStars, "the child named \"twoStars\", when stars are set")
+      .reference("_threeStars", &S::_threeStars,
+                 "the child named \"threeStars\", when stars are set")
       .field("onAchivementCompleted", &S::onAchivementCompleted)
       .operation("setStars", &S::setStars);
   registry.kind<parkingBehaviour>("parkingBehaviour")
@@ -67,7 +69,7 @@ void ParkingKinds::carBody(ComponentRegistry& registry) {
       .field("closeSFX", &D::closeSFX)
       .field("lowPitchRange", &D::lowPitchRange)
       .field("highPitchRange", &D::highPitchRange)
-      .state("_aSource", &D::_aSource)
+      .reference("_aSource", &D::_aSource, "its own object, on first use")
       .field("onDoorCollisionEnter", &D::onDoorCollisionEnter)
       .field("onDoorOpened", &D::onDoorOpened)
       .operation("onClicked", &D::onClicked)
@@ -81,7 +83,7 @@ void ParkingKinds::carBody(ComponentRegistry& registry) {
       .field("speedShadow", &H::speedShadow)
       .field("posX", &H::posX)
       .field("posY", &H::posY)
-      .state("_fBehaviour", &H::_fBehaviour);
+      .reference("_fBehaviour", &H::_fBehaviour, "its parent object, before its first frame");
   using W = checkDoorsBehaviour;
   registry.kind<W>("checkDoorsBehaviour")
       .field("waitSeconds", &W::waitSeconds)

@@ -15,9 +15,7 @@ std::string StatsData::storedText(const std::string& key) {
   if (std::string text = StatsManager::GetStringByName(key); !text.empty()) return text;
   if (std::string text = formatNumber(StatsManager::GetIntByName(key), "00"); text != "00")
     return text;
-  // A small negative float prints as "-00.00"; it rounds to zero just the same.
-  if (std::string text = formatNumber(StatsManager::GetFloatByName(key), "00.00");
-      text != "00.00" && text != "-00.00")
+  if (std::string text = formatNumber(StatsManager::GetFloatByName(key), "00.00"); text != "00.00")
     return text;
   return "-";
 }

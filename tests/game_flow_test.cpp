@@ -118,6 +118,33 @@ TEST(GameFlow, CountdownShowsWholeSecondsAndStartsPlayOnTheFrameItsReasonSeesThe
   EXPECT_EQ(l.events, (Events{"countdownEnd", "start"}));
 }
 
+// Durations that are not a whole number of frames: the last Act of the countdown and of the time
+// limit overshoots by less than a rounding step, and the labels read "0" and "00.00s", never
+// with a minus.
+TEST(GameFlow, LabelsShowNoMinusWhenTheLastFrameOvershoots) {
+  Level l;
+  l.game->countDownDuration = 3.01f;
+  l.game->timeOutMission = true;
+  l.game->timeOutMissionDuration = 20.012f;
+  l.frames(1);
+  l.game->onReadyButtonPressed();
+  std::vector<std::string> shown;
+  while (l.state() == S::countdown || shown.empty()) {
+    l.frames(1);
+    if (shown.empty() || shown.back() != l.countdown->text) shown.push_back(l.countdown->text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  ASSERT_EQ(l.state(), S::idle);
+  std::string last;
+  while (l.state() == S::idle) {
+    last = l.crono->text;
+    l.frames(1);
+  }
+  EXPECT_EQ(l.state(), S::lose);
+  EXPECT_EQ(last, "00.00s");
+  EXPECT_EQ(l.crono->text, "00.00s");
+}
+
 TEST(GameFlow, StartPassesToIdleWithinTheTransition) {
   Level l;
   l.frames(1);

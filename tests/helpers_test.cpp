@@ -156,8 +156,8 @@ TEST(FormatNumber, FloatPatterns) {
       // negative numbers: the minus stands in front of the padded digits
       {-3.0f, "00", "-03"},
       {-12.5f, "00.00s", "-12.50s"},
-      {-0.001f, "0.00", "-0.00"},
-      {-0.4f, "0", "-0"},
+      {-0.001f, "0.00", "0.00"},
+      {-0.4f, "0", "0"},
       {-0.0f, "0.0", "0.0"},
       // every other character printed unchanged
       {3.0f, "x0y", "x3y"},
@@ -177,6 +177,29 @@ TEST(FormatNumber, FloatPatterns) {
       {-kInf, "0", "-Infinity"},
   };
   expectFormats(cases);
+}
+
+// A value that rounds to zero in its pattern shows no minus (a countdown or time limit never
+// reads "-0" or "-00.00s"); one that rounds away from zero keeps it.
+TEST(FormatNumber, NoMinusOnWhatRoundsToZero) {
+  const char* patterns[] = {"0", "00.00s", "0.0s"};
+  struct Case {
+    double value;
+    const char* expected[3];  // in "0", "00.00s", "0.0s"
+  };
+  const Case cases[] = {
+      {-0.004, {"0", "00.00s", "0.0s"}},  {-0.005, {"0", "-00.01s", "0.0s"}},
+      {-0.0, {"0", "00.00s", "0.0s"}},    {0.004, {"0", "00.00s", "0.0s"}},
+      {-0.05, {"0", "-00.05s", "-0.1s"}}, {-0.5, {"-1", "-00.50s", "-0.5s"}},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(formatNumber(c.value, patterns[i]), c.expected[i])
+          << "double " << c.value << " pattern \"" << patterns[i] << "\"";
+      EXPECT_EQ(formatNumber(static_cast<float>(c.value), patterns[i]), c.expected[i])
+          << "float " << c.value << " pattern \"" << patterns[i] << "\"";
+    }
+  }
 }
 
 TEST(FormatNumber, DoublePatterns) {

@@ -74,8 +74,8 @@ void forcesBehaviour::doBrakes() {
 }
 
 void forcesBehaviour::onEnable() {
-  _aGeometry = getComponent<AckermannSteeringGeometry>();
-  _eBehaviour = getComponent<engineBehaviour>();
+  if (!_aGeometry) _aGeometry = getComponent<AckermannSteeringGeometry>();
+  if (!_eBehaviour) _eBehaviour = getComponent<engineBehaviour>();
   if (!_brakePedal)
     if (GameObject* o = engine().find("brakePedal"))
       _brakePedal = o->getComponent<pedalBehaviour>();

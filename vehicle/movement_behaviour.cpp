@@ -7,8 +7,8 @@
 #include "vehicle/forces_behaviour.hpp"
 
 void movementBehaviour::onEnable() {
-  _aGeometry = getComponent<AckermannSteeringGeometry>();
-  _fBehaviour = getComponent<forcesBehaviour>();
+  if (!_aGeometry) _aGeometry = getComponent<AckermannSteeringGeometry>();
+  if (!_fBehaviour) _fBehaviour = getComponent<forcesBehaviour>();
   _alpha = initialRotation * kDeg2Rad;
 }
 

@@ -46,6 +46,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   Vec2 gravity() const override;
   void setGravity(Vec2 gravity) override;
   long stepCount() const override { return steps_; }
+  void outlines(std::vector<ColliderOutline>& out) const override;
 
   void fixedStep(float stepSeconds) override;
   void afterFixedStep() override;

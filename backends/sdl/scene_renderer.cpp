@@ -8,7 +8,9 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/hitbox_view.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/canvas.hpp"
@@ -97,7 +99,10 @@ void SceneRenderer::render() {
   const SDL_Color bg = camera ? toSdl(camera->backgroundColor, 1.0f) : SDL_Color{0, 0, 0, 255};
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
-  if (camera) drawWorld(*camera);
+  if (camera) {
+    drawWorld(*camera);
+    drawHitboxes(*camera);
+  }
   for (Canvas* canvas : rootCanvasesBackToFront(engine_))
     drawUiTree(canvas->gameObject(), *canvas);
   text_.endFrame();
@@ -145,17 +150,49 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
 
 void SceneRenderer::drawLine(const LineRenderer& line, const Camera& camera) {
   const std::vector<Vec3> world = line.worldPoints();
-  // Screen points without repeats, so that every piece has a direction.
   std::vector<Vec2> pts;
-  for (const Vec3& p : world) {
-    const Vec2 s = camera.worldToScreenPoint(p).xy();
+  pts.reserve(world.size());
+  for (const Vec3& p : world)
+    pts.push_back(camera.worldToScreenPoint(p).xy());
+  const float perPixel = camera.worldPerPixel();
+  const float half = perPixel > 0 ? line.width * 0.5f / perPixel : 0.5f;
+  drawStrip(std::move(pts), half, line.color, line.endAlpha, line.loop);
+}
+
+void SceneRenderer::drawHitboxes(const Camera& camera) {
+  HitboxView* view = engine_.services().get<HitboxView>();
+  auto* world = engine_.services().get<PhysicsWorld2D>();
+  if (!view || !world || (!view->shown && !view->hasHighlight())) return;
+  outlines_.clear();
+  world->outlines(outlines_);
+  const float half = HitboxView::kLinePixels * 0.5f;
+  // The highlighted pair goes on top of everything else.
+  for (bool highlighted : {false, true})
+    for (const ColliderOutline& o : outlines_) {
+      if (view->isHighlighted(o.collider) != highlighted || (!highlighted && !view->shown))
+        continue;
+      std::vector<Vec2> pts;
+      pts.reserve(o.points.size());
+      for (Vec2 p : o.points)
+        pts.push_back(camera.worldToScreenPoint(Vec3(p.x, p.y, 0.0f)).xy());
+      const Color colour = highlighted ? HitboxView::kHighlightColor
+                           : o.trigger ? HitboxView::kTriggerColor
+                                       : HitboxView::kSolidColor;
+      drawStrip(std::move(pts), highlighted ? half * 2.0f : half, colour, 1.0f, true);
+    }
+}
+
+void SceneRenderer::drawStrip(std::vector<Vec2> screenPoints, float halfWidth, Color color,
+                              float endAlpha, bool closed) {
+  // Points without repeats, so that every piece has a direction.
+  std::vector<Vec2> pts;
+  pts.reserve(screenPoints.size());
+  for (Vec2 s : screenPoints)
     if (pts.empty() || (s - pts.back()).length() > 1e-3f) pts.push_back(s);
-  }
-  const bool loop = line.loop && pts.size() > 2;
+  const bool loop = closed && pts.size() > 2;
   if (loop && (pts.front() - pts.back()).length() <= 1e-3f) pts.pop_back();
   if (pts.size() < 2) return;
-  const float perPixel = camera.worldPerPixel();
-  const float half = perPixel > 0 ? std::max(0.5f, line.width * 0.5f / perPixel) : 0.5f;
+  const float half = std::max(0.5f, halfWidth);
   const std::size_t n = pts.size();
   auto normalOf = [&](std::size_t from, std::size_t to) {
     const Vec2 d = pts[to] - pts[from];
@@ -184,13 +221,13 @@ void SceneRenderer::drawLine(const LineRenderer& line, const Camera& camera) {
       offset = mid * (half / cosine);
     }
     const float t = static_cast<float>(i) / static_cast<float>(loop ? n : n - 1);
-    const SDL_Color colour = toSdl(line.color, line.color.a * mathf::lerp(1.0f, line.endAlpha, t));
+    const SDL_Color colour = toSdl(color, color.a * mathf::lerp(1.0f, endAlpha, t));
     v.push_back({toTarget(pts[i] + offset), colour, {0.5f, 0.5f}});
     v.push_back({toTarget(pts[i] - offset), colour, {0.5f, 0.5f}});
   }
   if (loop) {
     // The closing piece ends on the first point's vertices, in the end colour.
-    const SDL_Color end = toSdl(line.color, line.color.a * line.endAlpha);
+    const SDL_Color end = toSdl(color, color.a * endAlpha);
     v.push_back({v[0].position, end, {0.5f, 0.5f}});
     v.push_back({v[1].position, end, {0.5f, 0.5f}});
   }

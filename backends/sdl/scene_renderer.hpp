@@ -1,9 +1,12 @@
 #pragma once
 // Draws one frame of an engine: the main camera's background, sprite and line renderers in
 // sorting order through its orthographic view, then the root canvases back to front.
+#include <vector>
 #include "backends/sdl/sdl_include.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_cache.hpp"
+
+#include "platform/physics/physics_world.hpp"
 #include "platform/util/math.hpp"
 
 class Engine;
@@ -28,6 +31,12 @@ class SceneRenderer {
   void drawWorld(const Camera& camera);
   void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void drawLine(const LineRenderer& line, const Camera& camera);
+  // Every collider's outline while the hitbox view is shown, and the highlighted pair.
+  void drawHitboxes(const Camera& camera);
+  // A polyline of screen points (y up) as one strip `halfWidth` pixels to each side, its alpha
+  // fading evenly from color.a to color.a × endAlpha.
+  void drawStrip(std::vector<Vec2> screenPoints, float halfWidth, Color color, float endAlpha,
+                 bool closed);
   void drawUiTree(const GameObject& object, const Canvas& canvas);
   void drawImage(const Image& image, const RectTransform& rect);
   void drawText(const std::string& text, int pixelSize, int align, Color colour,
@@ -40,4 +49,5 @@ class SceneRenderer {
   Engine& engine_;
   TextureCache textures_;
   TextCache text_;
+  std::vector<ColliderOutline> outlines_;  // scratch of drawHitboxes
 };

@@ -38,6 +38,8 @@ const char* keyName(SDL_Keycode code) {
       return "return";
     case SDLK_BACKSPACE:
       return "backspace";
+    case SDLK_F3:
+      return "f3";
     default:
       return nullptr;
   }

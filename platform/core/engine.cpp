@@ -226,14 +226,17 @@ void Engine::runFrame(float realDelta) {
   for (auto& s : systems_)
     s->frameStart();
 
-  runPendingStarts();  // 2
-  runFixedSteps(steps);
+  // A held frame (a crash kept on screen) only takes input and draws.
+  if (!clock_.frameHeld()) {
+    runPendingStarts();  // 2
+    runFixedSteps(steps);
 
-  runPendingStarts();  // 3
-  runUpdates();
+    runPendingStarts();  // 3
+    runUpdates();
 
-  routines_.resumeFrameWaits();       // 4
-  routines_.resumeEndOfFrameWaits();  // 5
+    routines_.resumeFrameWaits();       // 4
+    routines_.resumeEndOfFrameWaits();  // 5
+  }
 
   scenes_->applyPending();  // 6
   flushDestroyed();

@@ -17,8 +17,9 @@ void FrameClock::setTimeScale(float scale) {
 int FrameClock::beginFrame(float realDelta) {
   ++frame_;
   unscaled_delta_ = std::clamp(realDelta, 0.0f, kMaxFrameDelta);
+  frame_held_ = held();
   unscaled_time_ += unscaled_delta_;
-  delta_ = unscaled_delta_ * time_scale_;
+  delta_ = frame_held_ ? 0.0f : unscaled_delta_ * time_scale_;
   time_ += delta_;
   if (delta_ <= 0.0f) return 0;
   // Steps are counted in scaled time, so slow motion also slows the physics. The tolerance keeps

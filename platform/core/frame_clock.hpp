@@ -22,6 +22,13 @@ class FrameClock {
   // scale stays) with one error line.
   void setTimeScale(float scale);
   long frameCount() const { return frame_; }
+  // Holds the game still for `seconds` of unscaled time from now without touching the time
+  // scale (a crash kept on screen): frames that begin held have a zero delta, and the engine
+  // only takes input and draws in them. The time scale is left to pause and resume.
+  void holdFor(float seconds) { hold_until_ = unscaled_time_ + (seconds > 0.0f ? seconds : 0.0f); }
+  bool held() const { return unscaled_time_ < hold_until_; }
+  // The current frame began held.
+  bool frameHeld() const { return frame_held_; }
 
   // Engine only: starts a frame of `realDelta` seconds and returns the number of fixed steps due.
   int beginFrame(float realDelta);
@@ -34,6 +41,8 @@ class FrameClock {
   double time_ = 0.0;
   double unscaled_time_ = 0.0;
   float time_scale_ = 1.0f;
+  float hold_until_ = 0.0f;
+  bool frame_held_ = false;
   double accumulator_ = 0.0;
   long frame_ = 0;
   bool in_fixed_step_ = false;

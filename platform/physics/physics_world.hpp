@@ -2,12 +2,22 @@
 // The 2D physics world as the platform sees it. A backend implements it and the runtime installs
 // it both as an engine system (it steps in the fixed steps of the frame) and as the service that
 // rigid bodies and colliders report to. Without one installed, bodies and colliders do nothing.
+#include <vector>
+
 #include "platform/core/engine_system.hpp"
 #include "platform/util/math.hpp"
 
 class Rigidbody2D;
 class Collider2D;
 class Joint2D;
+
+// One shape of a collider as the physics world holds it, in world space: a closed outline
+// (circles as many-sided polygons).
+struct ColliderOutline {
+  const Collider2D* collider = nullptr;
+  bool trigger = false;
+  std::vector<Vec2> points;
+};
 
 class PhysicsWorld2D : public EngineSystem {
  public:
@@ -28,4 +38,7 @@ class PhysicsWorld2D : public EngineSystem {
   virtual void setGravity(Vec2 gravity) = 0;
   // Steps taken since the world was made.
   virtual long stepCount() const = 0;
+  // Appends the outline of every shape in the world (one per convex piece of a collider), at the
+  // pose of the last step. Colliders enabled since then are not in it yet.
+  virtual void outlines(std::vector<ColliderOutline>& out) const = 0;
 };

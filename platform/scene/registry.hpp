@@ -50,6 +50,10 @@ struct FieldInfo {
   bool readOnly = false;   // a computed property
   bool isEvent = false;    // a SceneEvent: its value lists listeners
   std::string typeName;    // shown in messages: "a number", "an object path"...
+  // For a reference the component looks up itself when the scene leaves it empty: what it looks
+  // up, and the kind the reference points at (GameObject for an object reference).
+  std::string lookup;
+  std::type_index refersTo = typeid(void);
   // Checks a scene-data value without building anything; returns what was expected on failure.
   std::function<std::optional<std::string>(const Json&, const ValidationContext&)> validate;
   std::function<void(Component&, const Json&, BuildContext&)> apply;
@@ -121,6 +125,16 @@ class KindBuilder {
   template <class V>
   KindBuilder& state(std::string name, V T::*member) {
     return addField<V>(std::move(name), member, true);
+  }
+  // A reference the component looks up itself (by name, on its own object, among its children)
+  // when the scene leaves it empty; scene data may set it instead. `lookup` says what is looked
+  // up, in the words of the scene-format document.
+  template <class V>
+  KindBuilder& reference(std::string name, Ref<V> T::*member, std::string lookup) {
+    addField<Ref<V>>(std::move(name), member, false);
+    kind_.fields.back().lookup = std::move(lookup);
+    kind_.fields.back().refersTo = typeid(V);
+    return *this;
   }
   // A computed value for traces.
   template <class Getter>

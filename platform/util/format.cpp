@@ -143,8 +143,11 @@ std::string render(const Decimal& d, std::string_view pattern) {
   const auto minDigits = static_cast<std::size_t>(p.minIntegerDigits);
   if (integer.size() < minDigits) integer.insert(0, minDigits - integer.size(), '0');
 
+  // A value that rounds to zero in the pattern shows no sign: "-0" or "-00.00s" is not a number
+  // a player should see.
+  const bool showsZero = all.find_first_not_of('0') == std::string::npos;
   std::string out(pattern.substr(0, p.begin));
-  if (d.negative) out.push_back('-');
+  if (d.negative && !showsZero) out.push_back('-');
   out += integer;
   if (decimals > 0) {
     out.push_back('.');

@@ -7,7 +7,7 @@
 // zeros), the zeros after it the exact number of decimals, rounded half away from zero on the
 // number's shortest decimal form (so 2.675f shows as "2.68"). Every other character of the
 // pattern is printed unchanged where it stands; a negative number gets a leading minus sign
-// in front of its digits.
+// in front of its digits unless it rounds to zero in the pattern.
 //
 // Details:
 // - Only the first run of placeholders is the number: zeros, optionally followed by a point and
@@ -16,8 +16,8 @@
 //   ordinary character too ("0." gives "5.").
 // - A pattern without a placeholder is printed as it stands and the number is not shown
 //   ("s" gives "s", "" gives "").
-// - Any value below zero gets the minus, even when it rounds to zero: -0.001 with "0.00" gives
-//   "-0.00". Negative zero is not below zero and prints without it.
+// - A value that rounds to zero shows no minus, whatever its sign: -0.004 with "0.00" gives
+//   "0.00", -0.4 with "0" gives "0", and so does -0.0; -0.005 with "0.00" gives "-0.01".
 // - NaN and the infinities print as "NaN", "Infinity" and "-Infinity" instead of the pattern.
 // - The float overload rounds the float's own shortest form, not that of the widened double.
 std::string formatNumber(double value, std::string_view pattern);
