@@ -32,32 +32,27 @@ std::string shown(const std::string& word) {
   return "\"" + word.substr(0, 37) + "...\"";
 }
 
-// The keys a window reports, by their script names (any case) and their engine names.
-const std::pair<std::string_view, std::string_view> kKeys[] = {
-    {"up", "up"},
-    {"down", "down"},
-    {"left", "left"},
-    {"right", "right"},
-    {"w", "w"},
-    {"a", "a"},
-    {"s", "s"},
-    {"d", "d"},
-    {"r", "r"},
-    {"space", "space"},
-    {"escape", "escape"},
-    {"return", "return"},
-    {"enter", "return"},
-    {"backspace", "backspace"},
-    {"gamepada", "gamepad a"},
-};
+// Script names of keys whose engine name differs; any other key is its lower-case name.
+const std::pair<std::string_view, std::string_view> kKeyAliases[] = {
+    {"enter", "return"}, {"esc", "escape"}, {"gamepada", "gamepad a"}};
 
+// The engine name of a key a window can report ("Up" is "up", "F3" is "f3"), or nothing.
 std::optional<std::string> engineKeyName(const std::string& scriptName) {
   std::string lower;
   for (const char c : scriptName)
     if (c != '_' && c != '-')
       lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const auto& [name, engineName] : kKeys)
-    if (lower == name) return std::string(engineName);
+  for (const auto& [alias, engineName] : kKeyAliases)
+    if (lower == alias) return std::string(engineName);
+  static const std::string_view kNamed[] = {"up",     "down",   "left",      "right", "space",
+                                            "escape", "return", "backspace", "tab"};
+  for (std::string_view name : kNamed)
+    if (lower == name) return lower;
+  if (lower.size() == 1 && std::isalnum(static_cast<unsigned char>(lower[0]))) return lower;
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
+    const int n = std::atoi(lower.c_str() + 1);
+    if (n >= 1 && n <= 12 && lower == "f" + std::to_string(n)) return lower;
+  }
   return std::nullopt;
 }
 }  // namespace
@@ -125,8 +120,8 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
       auto key = engineKeyName(e.args[0]);
       if (!key) {
         fail("unknown key " + shown(e.args[0]) +
-             " (Up, Down, Left, Right, W, A, S, D, R, Space, Escape, Return, Backspace, "
-             "GamepadA)");
+             " (Up, Down, Left, Right, Space, Escape, Return, Backspace, Tab, a letter or digit, "
+             "F1 to F12, GamepadA)");
         continue;
       }
       e.args[0] = *key;

@@ -43,8 +43,9 @@ constexpr const char* kUsage =
                            call PATH:KIND.OPERATION [ARG] | timescale VALUE | quit
       --trace LIST  comma-separated PATH or PATH:KIND.FIELD items, e.g.
                     /car,/car:forcesBehaviour._speed
-                    keys (any case): Up Down Left Right W A S D R Space Escape Return
-                    Backspace GamepadA; they drive the on-screen controls as in the window
+                    keys (any case): Up Down Left Right Space Escape Return Backspace Tab,
+                    a letter or digit, F1..F12, GamepadA; they drive the on-screen controls
+                    as the window's keys do
       --size WxH    screen (or window) size in pixels, at most 4096x4096 (default 1280x720)
   parking [--assets DIR] --check-scene FILE...
       validate scene files; exit 2 with one message per problem

@@ -26,7 +26,8 @@ class FrameClock {
   // scale (a crash kept on screen): frames that begin held have a zero delta, and the engine
   // only takes input and draws in them. The time scale is left to pause and resume.
   void holdFor(float seconds) { hold_until_ = unscaled_time_ + (seconds > 0.0f ? seconds : 0.0f); }
-  bool held() const { return unscaled_time_ < hold_until_; }
+  // The tolerance lets 25 frames of 0.02 s (a float each) make the half second they stand for.
+  bool held() const { return unscaled_time_ + 1e-6 < hold_until_; }
   // The current frame began held.
   bool frameHeld() const { return frame_held_; }
 
@@ -41,7 +42,7 @@ class FrameClock {
   double time_ = 0.0;
   double unscaled_time_ = 0.0;
   float time_scale_ = 1.0f;
-  float hold_until_ = 0.0f;
+  double hold_until_ = 0.0;
   bool frame_held_ = false;
   double accumulator_ = 0.0;
   long frame_ = 0;
