@@ -6,6 +6,7 @@
 #include "camera/camera_registration.hpp"
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
+#include "online/online_registration.hpp"
 #include "parking/parking_registration.hpp"
 #include "records/stats_data.hpp"
 #include "vehicle/rigid_car_registration.hpp"
@@ -14,6 +15,7 @@
 void registerGameComponents(ComponentRegistry& registry) {
   register_flow(registry);
   register_admob(registry);
+  register_online(registry);
   register_vehicle(registry);
   register_rigid_car(registry);
   register_records(registry);

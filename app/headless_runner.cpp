@@ -203,6 +203,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   EngineConfig config;
   config.screen.width = options.width;
   config.screen.height = options.height;
+  config.screen.dpi = options.dpi;
   config.headless = true;
   config.userAssetDirs = options.runtime.assetDirs;
   Engine engine(gameRegistry(), config);

@@ -16,6 +16,7 @@ struct HeadlessOptions {
   std::uint64_t seed = 0;
   int width = 1280;
   int height = 720;
+  float dpi = 160.0f;  // the screen density the scene sees (--dpi)
   std::optional<std::filesystem::path> inputFile;
   std::vector<std::string> trace;
   // Where to write a PNG of the last frame, drawn offscreen after the run.

@@ -115,7 +115,9 @@ Vec2 KeyControls::fingerPoint(const GameObject& handle) const {
 }
 
 void KeyControls::steer(float amount) {
+  // The rigid-body car's levels name the wheel "steerwheel".
   GameObject* object = engine_.find("steeringWheel");
+  if (!object) object = engine_.find("steerwheel");
   const steeringWheel* w = object ? object->getComponent<steeringWheel>() : nullptr;
   const GameObject* handle = w && w->UI_Element ? &w->UI_Element->gameObject() : nullptr;
   if (!handle || amount == 0.0f) {

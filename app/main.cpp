@@ -24,15 +24,16 @@ constexpr int kMaxScreenSide = 4096;
 constexpr const char* kUsage =
     R"(usage:
   parking [--scene NAME|FILE.json] [--store FILE] [--no-ads] [--size WxH] [--fullscreen]
-          [--no-vsync] [--frames N] [--screenshot FILE]
+          [--no-vsync] [--open-log FILE] [--frames N] [--screenshot FILE]
       open the game window (the start scene is "level_1" unless NAME is given); F12 saves a
       screenshot; --frames and --screenshot stop after N frames and save the last one
       play with the mouse or touch on the on-screen controls, or with keys: Up/W throttle,
       Down/S brake, Left/Right or A/D steer, Space/R gear; a gamepad's triggers or left stick
       drive and steer, A changes gear
   parking --headless --scene NAME|FILE.json --frames N [--dt S] [--seed K] [--store FILE]
-          [--input FILE] [--trace LIST] [--size WxH] [--no-ads] [--screenshot FILE]
-      run N frames with no window, sound or network; print the trace as JSON lines
+          [--input FILE] [--trace LIST] [--size WxH] [--dpi D] [--no-ads] [--screenshot FILE]
+          [--open-log FILE]
+      run N frames with no window or sound (downloads do run); print the trace as JSON lines
       --screenshot FILE  draw the last frame offscreen into a PNG file
       --dt S        frame delta in seconds (default 1/60)
       --seed K      random seed (default 0)
@@ -47,6 +48,9 @@ constexpr const char* kUsage =
                     a letter or digit, F1..F12, GamepadA; they drive the on-screen controls
                     as the window's keys do
       --size WxH    screen (or window) size in pixels, at most 4096x4096 (default 1280x720)
+      --dpi D       screen density in dots per inch (default 160; the window uses the display's)
+      --open-log FILE  append each address the game opens in the browser as a line (headless
+                    runs never start a browser; they log the address)
   parking [--assets DIR] --check-scene FILE...
       validate scene files; exit 2 with one message per problem
   parking --help
@@ -151,7 +155,8 @@ int run(int argc, char** argv, LogFile& logFile) {
       verbose = true;
     } else if (arg == "--scene" || arg == "--frames" || arg == "--dt" || arg == "--seed" ||
                arg == "--store" || arg == "--input" || arg == "--trace" || arg == "--size" ||
-               arg == "--screenshot" || arg == "--assets" || arg == "--log") {
+               arg == "--screenshot" || arg == "--assets" || arg == "--log" || arg == "--dpi" ||
+               arg == "--open-log") {
       const std::string* v = value(arg.c_str());
       if (!v) return usageError(arg + " needs a value");
       if (arg == "--scene") {
@@ -176,6 +181,11 @@ int run(int argc, char** argv, LogFile& logFile) {
         std::string error;
         if (!logFile.open(*v, &error))
           return usageError("--log cannot write \"" + *v + "\": " + error);
+      } else if (arg == "--dpi") {
+        if (!parseFloat(*v, &headless.dpi) || !(headless.dpi > 0.0f) || headless.dpi > 10000.0f)
+          return usageError("--dpi expects a positive number of dots per inch, got \"" + *v + "\"");
+      } else if (arg == "--open-log") {
+        headless.runtime.openLog = *v;
       } else if (arg == "--screenshot") {
         headless.screenshot = *v;
       } else if (arg == "--input") {

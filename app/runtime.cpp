@@ -1,12 +1,15 @@
 #include "app/runtime.hpp"
 
 #include "backends/box2d/box2d_physics.hpp"
+#include "backends/curl/curl_http.hpp"
 #include "backends/openal/openal_output.hpp"
+#include "backends/sdl/picture_decoder.hpp"
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game_registration.hpp"
 #include "platform/ads/ad_settings.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/net/browser.hpp"
 #include "platform/scene/registry.hpp"
 
 const ComponentRegistry& gameRegistry() {
@@ -27,8 +30,16 @@ void installAudioDevice(Engine& engine) {
   installOpenAlOutput(engine);
 }
 
+void installHttp(Engine& engine) {
+  // Headless frames run back to back: let each wait a little for the network, so a download
+  // ends after a few frames, as it would in the window.
+  installCurlHttp(engine, HttpLimits{}, decodePictureBytes, engine.headless() ? 50 : 0);
+}
+
 void installRuntime(Engine& engine, const RuntimeOptions& options) {
   installPhysics(engine);
+  installHttp(engine);
+  if (options.openLog) Browser::of(engine).setOpenLog(*options.openLog);
   if (!options.memoryStore)
     engine.prefs().setBackend(
         openSqlitePreferenceBackend(options.storeFile.value_or(defaultPreferenceStorePath())));

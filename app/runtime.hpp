@@ -18,6 +18,8 @@ struct RuntimeOptions {
   bool adsDisabled = false;
   // --assets folders, searched first for scenes, prefabs, sprites and sounds.
   std::vector<std::filesystem::path> assetDirs;
+  // Every address opened in the browser is appended here as a line (--open-log).
+  std::optional<std::filesystem::path> openLog;
 };
 
 // Steps 2D physics on Box2D within the engine's fixed steps (part of installRuntime).
@@ -25,6 +27,9 @@ void installPhysics(Engine& engine);
 
 // Gives the engine a sound device when there is one (windowed runs; headless runs stay silent).
 void installAudioDevice(Engine& engine);
+
+// HTTP downloads on libcurl with pictures decoded by SDL2_image (part of installRuntime).
+void installHttp(Engine& engine);
 
 // Installs the backends on a fresh engine.
 void installRuntime(Engine& engine, const RuntimeOptions& options);

@@ -5,6 +5,7 @@
 #include "app/key_controls.hpp"
 #include "app/start_scene.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
+#include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
@@ -34,6 +35,7 @@ int runWindow(const WindowRunOptions& options) {
   }
   installAudioDevice(engine);
   installKeyControls(engine);
+  installSdlUrlOpener(engine);
   if (!loadStartScene(engine, options.scene)) return 2;
   view->run(options.frames);
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {

@@ -1,5 +1,6 @@
 #include "assists/assists_registration.hpp"
 
+#include "assists/ghost_behaviour.hpp"
 #include "assists/hitboxes_behaviour.hpp"
 #include "assists/path_guide_behaviour.hpp"
 #include "platform/scene/registry.hpp"
@@ -17,4 +18,12 @@ void register_assists(ComponentRegistry& registry) {
       .field("freezeSeconds", &H::freezeSeconds)
       .property("shown", [](const H& h) { return h.shown(); })
       .property("frozen", [](const H& h) { return h.frozen(); });
+
+  using Gh = ghostBehaviour;
+  registry.kind<Gh>("ghostBehaviour")
+      .field("alpha", &Gh::alpha)
+      .field("timeKey", &Gh::timeKey)
+      .property("hasBestRun", [](const Gh& g) { return g.hasBestRun(); })
+      .property("replaying", [](const Gh& g) { return g.replaying(); })
+      .property("recordedPoses", [](const Gh& g) { return g.recordedPoses(); });
 }

@@ -108,6 +108,7 @@ void ParkingKinds::results(ComponentRegistry& registry) {
       .state("_result", &S::_result)
       .state("_startingTime", &S::_startingTime)
       .state("_endingTime", &S::_endingTime)
+      .state("_timing", &S::_timing)
       .operation("setStartingTime", &S::setStartingTime)
       .operation("setEndingTime", &S::setEndingTime)
       .operation("calculateAndSaveTime", &S::calculateAndSaveTime)

@@ -17,10 +17,12 @@ void statsBehaviour::onEnable() {
 
 void statsBehaviour::setStartingTime() {
   _startingTime = engine().clock().time();
+  _timing = true;
 }
 
 void statsBehaviour::setEndingTime() {
   _endingTime = engine().clock().time();
+  _timing = false;
 }
 
 void statsBehaviour::calculateAndSaveTime() {

@@ -34,6 +34,9 @@ class statsBehaviour : public Component {
   void activeStars();
   void setScoreText();
   void setResult(float value) { _result = value; }
+  // The run is being timed: setStartingTime was called and setEndingTime not since.
+  bool timing() const { return _timing; }
+  float startingTime() const { return _startingTime; }
   float result() const { return _result; }
 
  private:
@@ -41,4 +44,5 @@ class statsBehaviour : public Component {
   float _result = 0.0f;
   float _startingTime = 0.0f;
   float _endingTime = 0.0f;
+  bool _timing = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/pointer_system.hpp"
 #include "store_scene.hpp"
 #include "tests/headless_run.hpp"
+#include "vehicle/ack_steer_behaviour.hpp"
 #include "vehicle/basic_gear_behaviour.hpp"
 #include "vehicle/pedal_behaviour.hpp"
 #include "vehicle/steering_wheel.hpp"
@@ -172,6 +173,21 @@ TEST_F(KeyControlsTest, EscapePausesAndResumesThroughTheLevelsButtons) {
   frames(3);
   EXPECT_EQ(engine->clock().timeScale(), 1.0f);
   EXPECT_EQ(engine->find("pausePanel"), nullptr);
+}
+
+TEST_F(KeyControlsTest, KeysDriveAndSteerTheRigidBodyCarThroughItsSteerwheel) {
+  ASSERT_TRUE(engine->scenes().loadScene("level_31"));
+  frames(2);
+  startDriving();
+  const Vec2 start = carPosition();
+  engine->input().setKey("up", true);
+  engine->input().setKey("left", true);
+  frames(90);
+  EXPECT_TRUE(control<steeringWheel>("steerwheel").held());
+  const float wheelAngle = engine->find("wheelFL")->getComponent<ackSteerBehaviour>()->wheelAngle();
+  EXPECT_GT(wheelAngle, 20.0f) << "the front wheels turn left";
+  EXPECT_GT((carPosition() - start).length(), 0.5f);
+  EXPECT_GT(engine->find("car")->transform().rotation(), 5.0f) << "and the car follows them";
 }
 
 // The headless runner plays a script's keys through the same controls as the window (its

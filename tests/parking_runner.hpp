@@ -42,6 +42,9 @@ class ParkingRunner {
     return run.frames;
   }
 
+  // The store file every run of this runner shares.
+  std::filesystem::path storeFile() const { return dir_ / "store.sqlite"; }
+
   std::string stderrText() const {
     std::ifstream in(dir_ / "stderr.txt");
     std::ostringstream s;

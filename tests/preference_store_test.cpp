@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -551,12 +552,19 @@ TEST_F(SqliteStore, AWriteToALockedFileIsKeptReadableAndWrittenOnceTheLockGoes) 
   EXPECT_TRUE(sameValue(backend->read("coins"), std::int32_t{7}));
   // A later write of a key that is not waiting still only tries once.
   EXPECT_FALSE(backend->write("music", std::int32_t{2}));
+  // A best time with its track waits as one.
+  EXPECT_FALSE(backend->writeWithAttachment("level_4_time", 20.0f, "track"));
+  EXPECT_TRUE(sameValue(backend->read("level_4_time"), 20.0f));
+  EXPECT_EQ(backend->readAttachment("level_4_time"), "track");
 
   lock.release();
   const std::string bits = std::to_string(std::bit_cast<std::int32_t>(30.25f));
   EXPECT_TRUE(becomesDurable(file_, "level_3_time", "2:" + bits));
   EXPECT_TRUE(becomesDurable(file_, "coins", "1:7"));
   EXPECT_TRUE(becomesDurable(file_, "music", "1:2"));
+  EXPECT_TRUE(becomesDurable(file_, "level_4_time",
+                             "2:" + std::to_string(std::bit_cast<std::int32_t>(20.0f))));
+  EXPECT_EQ(open()->readAttachment("level_4_time"), "track") << "the file has both";
   // Another process's lock is no fault of the file: nothing to report.
   EXPECT_THAT(log.errors(), IsEmpty());
   EXPECT_TRUE(backend->write("level_3_time", 29.0f));
@@ -610,6 +618,140 @@ TEST_F(SqliteStore, TwoGamesCreatingTheSameNewStoreAtOnceBothKeepTheirRecords) {
     EXPECT_THAT(asideFiles(file.parent_path()), IsEmpty());
     EXPECT_EQ(storedRow(file, "player_1"), "1:1");
     EXPECT_EQ(storedRow(file, "player_2"), "1:2");
+  }
+}
+
+// The data a writer attaches to its step-th value: large enough that a kill often lands inside
+// the transaction, and different for every step.
+std::string attachmentFor(std::int32_t step) {
+  std::string data(48 * 1024, static_cast<char>('a' + step % 26));
+  std::memcpy(data.data(), &step, sizeof step);
+  return data;
+}
+
+TEST_F(SqliteStore, AttachmentsGoWithTheirValueAndAPlainWriteHidesThem) {
+  struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<PreferenceBackend>()> open;
+  };
+  const Backend backends[] = {{"sqlite", [this] { return open(); }},
+                              {"memory", [] { return makeMemoryPreferenceBackend(); }}};
+  for (const Backend& b : backends) {
+    SCOPED_TRACE(b.name);
+    auto backend = b.open();
+    EXPECT_EQ(backend->readAttachment("best"), std::nullopt);
+    ASSERT_TRUE(backend->writeWithAttachment("best", 12.5f, "track A"));
+    EXPECT_TRUE(sameValue(backend->read("best"), 12.5f));
+    EXPECT_EQ(backend->readAttachment("best"), "track A");
+    ASSERT_TRUE(backend->writeWithAttachment("best", 11.0f, std::string("B\0b", 3)));
+    EXPECT_EQ(backend->readAttachment("best"), std::string("B\0b", 3)) << "binary data round trips";
+    ASSERT_TRUE(backend->writeWithAttachment("empty", 1, ""));
+    EXPECT_EQ(backend->readAttachment("empty"), "") << "empty data is not no data";
+    // A value written without its attachment leaves none that could disagree with it.
+    ASSERT_TRUE(backend->write("best", 10.0f));
+    EXPECT_EQ(backend->readAttachment("best"), std::nullopt);
+    EXPECT_EQ(backend->readAttachment("other"), std::nullopt);
+  }
+  // The file keeps them, and a store made before attachments existed gains its table.
+  auto reopened = open();
+  EXPECT_EQ(reopened->readAttachment("empty"), "");
+  reopened.reset();
+  runSql(file_, "DROP TABLE attachments");
+  LogCapture log;
+  auto older = open();
+  EXPECT_THAT(log.errors(), IsEmpty());
+  EXPECT_TRUE(sameValue(older->read("best"), 10.0f));
+  ASSERT_TRUE(older->writeWithAttachment("best", 9.0f, "track C"));
+  EXPECT_EQ(older->readAttachment("best"), "track C");
+}
+
+TEST_F(SqliteStore, AnAttachmentSourceWiredToAKeyGoesWithEveryWriteOfIt) {
+  PreferenceStore store(open());
+  std::string track = "first";
+  store.setAttachmentSource("level_1_time", [&track] { return track; });
+  store.setFloat("level_1_time", 8.0f);
+  EXPECT_EQ(store.getAttachment("level_1_time"), "first");
+  track = "second";
+  store.setFloat("level_1_time", 7.0f);
+  EXPECT_EQ(store.getAttachment("level_1_time"), "second");
+  store.setInt("other", 1);
+  EXPECT_EQ(store.getAttachment("other"), std::nullopt);
+  store.setAttachmentSource("level_1_time", {});
+  store.setFloat("level_1_time", 6.0f);
+  EXPECT_EQ(store.getAttachment("level_1_time"), std::nullopt);
+  EXPECT_EQ(store.getFloat("level_1_time"), 6.0f);
+}
+
+// Child side: stores its step number as the value with that step's attachment until killed,
+// and reports each step once the write has returned.
+[[noreturn]] void attachUntilKilled(const fs::path& file, int reportFd) {
+  auto backend = openSqlitePreferenceBackend(file);
+  std::int32_t step = 0;
+  if (auto stored = backend->read("best")) step = std::get<std::int32_t>(*stored);
+  for (int i = 0; i < 100000; ++i) {
+    ++step;
+    if (!backend->writeWithAttachment("best", step, attachmentFor(step))) _exit(2);
+    if (write(reportFd, &step, sizeof step) != sizeof step) _exit(3);
+  }
+  _exit(0);
+}
+
+TEST_F(SqliteStore, AKilledWriterNeverLeavesAnAttachmentDisagreeingWithItsValue) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::int32_t lastReported = 0;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      attachUntilKilled(file_, fds[1]);
+    }
+    close(fds[1]);
+    const int waitFor = std::uniform_int_distribution<int>(0, 10)(random);
+    std::int32_t value = 0;
+    for (int i = 0; i < waitFor && readReport(fds[0], value); ++i)
+      lastReported = value;
+    usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    while (readReport(fds[0], value))
+      lastReported = value;
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped by itself with status " << status;
+
+    LogCapture log;
+    auto backend = open();
+    EXPECT_THAT(log.errors(), IsEmpty());
+    auto stored = backend->read("best");
+    if (!stored) {
+      EXPECT_EQ(lastReported, 0) << "a reported write was lost";
+      EXPECT_EQ(backend->readAttachment("best"), std::nullopt);
+      continue;
+    }
+    const std::int32_t step = std::get<std::int32_t>(*stored);
+    EXPECT_GE(step, lastReported);
+    EXPECT_EQ(backend->readAttachment("best"), attachmentFor(step));
+    backend.reset();
+    // In the file itself, the attachment's copy of the value is the value.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT count(*) FROM attachments a JOIN prefs p USING(key)"
+                                 " WHERE p.type = a.type AND p.value IS a.value",
+                                 -1, &q, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(q, 0), 1);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
   }
 }
 

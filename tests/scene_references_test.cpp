@@ -111,8 +111,8 @@ Json read(const Component& c, const std::string& field) {
 
 TEST(SceneReferences, SetReferenceWinsOverTheLookupThatFillsAnEmptyOne) {
   // Both cars would find "brakePedal", "brakeIndicator" and "throttleIndicator" by name and their
-  // engine on their own object, and the slots their children "oneStar"; the wired ones keep what
-  // the scene gave them.
+  // engine on their own object, the rigid-body steering its wheel "steerwheel", and the slots their
+  // children "oneStar"; the wired ones keep what the scene gave them.
   const char* scene = R"({"objects": [
     {"name": "brakePedal", "components": [{"kind": "pedalBehaviour"}]},
     {"name": "footBrake", "components": [{"kind": "pedalBehaviour"}]},
@@ -129,6 +129,11 @@ TEST(SceneReferences, SetReferenceWinsOverTheLookupThatFillsAnEmptyOne) {
       {"kind": "AckermannSteeringGeometry", "data": [[0, 0.3], [1, 0.5]]},
       {"kind": "engineBehaviour", "data": [[1000, 180], [2000, 240]], "gearRatios": [3, -3]},
       {"kind": "forcesBehaviour"}]},
+    {"name": "steerwheel", "components": [{"kind": "steeringWheel"}]},
+    {"name": "otherWheel", "components": [{"kind": "steeringWheel"}]},
+    {"name": "rigidWired", "components": [{"kind": "ackSteerBehaviour",
+                                           "_steerWheelInput": "/otherWheel"}]},
+    {"name": "rigidFound", "components": [{"kind": "ackSteerBehaviour"}]},
     {"name": "wiredSlot", "components": [{"kind": "parkingSlotBehaviour", "_oneStar": "/gauge"}],
      "children": [{"name": "oneStar"}]},
     {"name": "foundSlot", "components": [{"kind": "parkingSlotBehaviour"}],
@@ -153,6 +158,8 @@ TEST(SceneReferences, SetReferenceWinsOverTheLookupThatFillsAnEmptyOne) {
       {"wired", "forcesBehaviour", "_aGeometry", "/wired"},
       {"wired", "forcesBehaviour", "_eBehaviour", "/found"},
       {"found", "forcesBehaviour", "_eBehaviour", "/found"},
+      {"rigidWired", "ackSteerBehaviour", "_inputSteer", "/otherWheel"},
+      {"rigidFound", "ackSteerBehaviour", "_inputSteer", "/steerwheel"},
       {"wiredSlot", "parkingSlotBehaviour", "_oneStar", "/gauge"},
       {"foundSlot", "parkingSlotBehaviour", "_oneStar", "/foundSlot/oneStar"},
   };

@@ -31,12 +31,12 @@ float pedalInput(const Ref<GameObject>& pedal) {
 }  // namespace
 
 void ackMotorBehaviour::start() {
-  _rigidbody = getComponent<Rigidbody2D>();
+  if (!_rigidbody) _rigidbody = getComponent<Rigidbody2D>();
   if (_rigidbody) _startDrag = _rigidbody->drag;
-  _inputThrottlePedal = engine().find("throttlePedal");
-  _inputBreakPedal = engine().find("brakePedal");
-  _audioEngine = engine().find("audio_throttle");
-  _gearBox = engine().find("baseicGearStick");
+  if (!_inputThrottlePedal) _inputThrottlePedal = engine().find("throttlePedal");
+  if (!_inputBreakPedal) _inputBreakPedal = engine().find("brakePedal");
+  if (!_audioEngine) _audioEngine = engine().find("audio_throttle");
+  if (!_gearBox) _gearBox = engine().find("baseicGearStick");
 }
 
 void ackMotorBehaviour::update() {

@@ -8,10 +8,11 @@
 #include "vehicle/steering_wheel.hpp"
 
 void ackSteerBehaviour::start() {
-  _steerWheelInput = engine().find("steerwheel");
-  _carblinker = engine().find("carblinker");
-  if (_steerWheelInput) _inputSteer = _steerWheelInput->getComponent<steeringWheel>();
-  _rigidbody = getComponent<Rigidbody2D>();
+  if (!_steerWheelInput) _steerWheelInput = engine().find("steerwheel");
+  if (!_carblinker) _carblinker = engine().find("carblinker");
+  if (!_inputSteer && _steerWheelInput)
+    _inputSteer = _steerWheelInput->getComponent<steeringWheel>();
+  if (!_rigidbody) _rigidbody = getComponent<Rigidbody2D>();
 }
 
 void ackSteerBehaviour::fixedUpdate() {

@@ -5,7 +5,7 @@
 #include "platform/physics/rigidbody2d.hpp"
 
 void ackermannKillOrthogonalVelocity::start() {
-  _rigidbody = getComponent<Rigidbody2D>();
+  if (!_rigidbody) _rigidbody = getComponent<Rigidbody2D>();
 }
 
 void ackermannKillOrthogonalVelocity::update() {

@@ -41,13 +41,17 @@ void RigidCarRegistration::motor(ComponentRegistry& registry) {
       .field("maxThrottlePitch", &M::maxThrottlePitch)
       .field("speedGearChange", &M::speedGearChange)
       .field("breakDrag", &M::breakDrag)
-      .state("_inputThrottlePedal", &M::_inputThrottlePedal)
-      .state("_inputBreakPedal", &M::_inputBreakPedal)
-      .state("_rigidbody", &M::_rigidbody)
-      .state("_audioEngine", &M::_audioEngine)
+      .reference("_inputThrottlePedal", &M::_inputThrottlePedal,
+                 "the object named \"throttlePedal\", before its first frame")
+      .reference("_inputBreakPedal", &M::_inputBreakPedal,
+                 "the object named \"brakePedal\", before its first frame")
+      .reference("_rigidbody", &M::_rigidbody, "its own object, before its first frame")
+      .reference("_audioEngine", &M::_audioEngine,
+                 "the object named \"audio_throttle\", before its first frame")
       .state("_throttlePitch", &M::_throttlePitch)
       .state("_gear", &M::_gear)
-      .state("_gearBox", &M::_gearBox)
+      .reference("_gearBox", &M::_gearBox,
+                 "the object named \"baseicGearStick\", before its first frame")
       .state("_startDrag", &M::_startDrag)
       .operation("motorBehaviour", &M::motorBehaviour)
       .validateWith(checkGearSpan);
@@ -64,10 +68,13 @@ void RigidCarRegistration::steer(ComponentRegistry& registry) {
       .state("_ackermannAngleInterior", &S::_ackermannAngleInterior)
       .state("_ackermannAngleExternal", &S::_ackermannAngleExternal)
       .state("_zRotation", &S::_zRotation)
-      .state("_rigidbody", &S::_rigidbody)
-      .state("_inputSteer", &S::_inputSteer)
-      .state("_steerWheelInput", &S::_steerWheelInput)
-      .state("_carblinker", &S::_carblinker);
+      .reference("_rigidbody", &S::_rigidbody, "its own object, before its first frame")
+      .reference("_inputSteer", &S::_inputSteer,
+                 "the object in _steerWheelInput, before its first frame")
+      .reference("_steerWheelInput", &S::_steerWheelInput,
+                 "the object named \"steerwheel\", before its first frame")
+      .reference("_carblinker", &S::_carblinker,
+                 "the object named \"carblinker\", before its first frame");
 }
 
 void RigidCarRegistration::grip(ComponentRegistry& registry) {
@@ -76,7 +83,7 @@ void RigidCarRegistration::grip(ComponentRegistry& registry) {
       .field("floatinessY", &K::floatinessY)
       .field("floatinessX", &K::floatinessX)
       .field("relativeVelocity", &K::relativeVelocity)
-      .state("_rigidbody", &K::_rigidbody);
+      .reference("_rigidbody", &K::_rigidbody, "its own object, before its first frame");
 }
 
 void register_rigid_car(ComponentRegistry& registry) {

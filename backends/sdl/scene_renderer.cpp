@@ -13,6 +13,7 @@
 #include "platform/render/hitbox_view.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "platform/render/picture_sprite.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_layout.hpp"
 #include "platform/ui/image.hpp"
@@ -132,19 +133,22 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
   const float h = sprite.size.y * std::fabs(scale.y) / perPixel;
   const SDL_FPoint centre = toTarget(camera.worldToScreenPoint(t.position()).xy());
   // A blit (rotated when needed) is much cheaper than textured triangles, above all in software.
-  const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  // The pivot (the centre unless the sprite was made with another) sits on the object.
+  const Vec2 pivot = sprite.sprite.picture ? sprite.sprite.picture->pivot : Vec2{0.5f, 0.5f};
+  const SDL_FPoint turn{w * pivot.x, h * (1.0f - pivot.y)};
+  const SDL_FRect dst{centre.x - turn.x, centre.y - turn.y, w, h};
   int flip = SDL_FLIP_NONE;
   if (sprite.flipX != (scale.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
   if (sprite.flipY != (scale.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
   const double angle = -(t.rotation() - camera.transform().rotation());
-  SDL_Texture* texture = textures_.get(sprite.sprite.name);
+  SDL_Texture* texture = textures_.get(sprite.sprite);
   const SDL_Color c = toSdl(sprite.color, sprite.color.a);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   if (std::fmod(std::fabs(angle), 360.0) == 0.0 && flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   else
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr,
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &turn,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -274,7 +278,7 @@ void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
   std::vector<int> idx;
   for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
     idx.insert(idx.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer_, textures_.get(image.sprite.name), v.data(),
+  SDL_RenderGeometry(renderer_, textures_.get(image.sprite), v.data(),
                      static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 

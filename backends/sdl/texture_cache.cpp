@@ -3,6 +3,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/image/png.hpp"
 #include "platform/util/log.hpp"
+#include "platform/render/picture_sprite.hpp"
 
 SDL_Texture* textureFromPicture(SDL_Renderer* renderer, const RgbaPicture& picture) {
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -27,6 +28,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const EngineConfig& config)
 TextureCache::~TextureCache() {
   for (auto& [name, t] : textures_)
     if (t) SDL_DestroyTexture(t);
+  for (auto& [key, p] : pictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -35,6 +38,25 @@ SDL_Texture* TextureCache::get(const std::string& sprite) {
   auto it = textures_.find(sprite);
   if (it == textures_.end()) it = textures_.emplace(sprite, load(sprite)).first;
   return it->second ? it->second : white_;
+}
+
+SDL_Texture* TextureCache::get(const Sprite& sprite) {
+  if (!sprite.picture) return get(sprite.name);
+  auto it = pictures_.find(sprite.picture.get());
+  if (it != pictures_.end() && !it->second.picture.expired())
+    return it->second.texture ? it->second.texture : white_;
+  // A new picture: first let go of the textures of pictures no sprite shows any more.
+  for (auto p = pictures_.begin(); p != pictures_.end();) {
+    if (p->second.picture.expired()) {
+      if (p->second.texture) SDL_DestroyTexture(p->second.texture);
+      p = pictures_.erase(p);
+    } else {
+      ++p;
+    }
+  }
+  SDL_Texture* texture = textureFromPicture(renderer_, sprite.picture->pixels);
+  pictures_[sprite.picture.get()] = {sprite.picture, texture};
+  return texture ? texture : white_;
 }
 
 SDL_Texture* TextureCache::load(const std::string& sprite) {

@@ -2,11 +2,14 @@
 // Sprite textures by name, loaded from sprites/NAME.png on first use and kept for the run.
 // A missing or broken file is logged once and drawn as a plain white rectangle.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "backends/sdl/sdl_include.hpp"
 
 struct EngineConfig;
+struct Sprite;
+struct SpritePicture;
 
 class TextureCache {
  public:
@@ -17,6 +20,9 @@ class TextureCache {
 
   // The texture of a sprite, or the white texture for an empty name or an unusable file.
   SDL_Texture* get(const std::string& sprite);
+  // A named sprite as above; a sprite made from pixels gets a texture of its own, freed once
+  // the last copy of the sprite is gone.
+  SDL_Texture* get(const Sprite& sprite);
   SDL_Texture* white() const { return white_; }
 
  private:
@@ -26,6 +32,11 @@ class TextureCache {
   const EngineConfig& config_;
   SDL_Texture* white_ = nullptr;
   std::map<std::string, SDL_Texture*> textures_;  // null entries: failed loads, not retried
+  struct PictureTexture {
+    std::weak_ptr<const SpritePicture> picture;
+    SDL_Texture* texture = nullptr;
+  };
+  std::map<const SpritePicture*, PictureTexture> pictures_;
 };
 
 // An SDL texture of an RGBA picture, or null with the SDL error logged.

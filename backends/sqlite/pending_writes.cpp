@@ -4,9 +4,18 @@
 #include "backends/sqlite/sqlite_handle.hpp"
 
 struct PendingWrites::Connection {
-  SqliteConnection db;  // declared before the statement, so it is closed after it
+  SqliteConnection db;  // declared before the statements, so it is closed after them
   SqliteStatement upsert;
+  SqliteStatement upsertAttachment;
 };
+
+namespace {
+// Steps a statement whose values `bound` says were bound; resets it either way.
+bool step(sqlite3_stmt* statement, int bound) {
+  StatementUse use(statement);
+  return bound == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+}
+}  // namespace
 
 PendingWrites::PendingWrites(std::string file) : file_(std::move(file)) {}
 
@@ -14,11 +23,11 @@ PendingWrites::~PendingWrites() {
   finish(std::chrono::milliseconds(0));
 }
 
-std::optional<PreferenceValue> PendingWrites::find(std::string_view key) const {
+std::optional<PendingWrites::Waiting> PendingWrites::find(std::string_view key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = entries_.find(key);
   if (it == entries_.end()) return std::nullopt;
-  return it->second.value;
+  return it->second.waiting;
 }
 
 bool PendingWrites::holds(std::string_view key) const {
@@ -26,12 +35,13 @@ bool PendingWrites::holds(std::string_view key) const {
   return entries_.find(key) != entries_.end();
 }
 
-void PendingWrites::add(std::string_view key, PreferenceValue value) {
+void PendingWrites::add(std::string_view key, PreferenceValue value,
+                        std::optional<std::string> attachment) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = entries_.find(key);
     if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
-    it->second = {std::move(value), next_version_++};
+    it->second = {{std::move(value), std::move(attachment)}, next_version_++};
     if (!worker_.joinable() && !stopping_) worker_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
@@ -60,7 +70,7 @@ void PendingWrites::run() {
     if (entries_.empty()) break;  // stopping with nothing left
     std::vector<Snapshot> batch;
     for (const auto& [key, entry] : entries_)
-      batch.push_back({key, entry.value, entry.version});
+      batch.push_back({key, entry.waiting, entry.version});
     lock.unlock();
     const bool written = writeAll(connection, batch);
     lock.lock();
@@ -87,9 +97,11 @@ bool PendingWrites::connect(Connection& connection) const {
   SqliteError error;
   if (!execute(raw, "PRAGMA synchronous = FULL", error)) return false;
   auto upsert = preparePersistent(raw, kUpsertPreference, error);
-  if (!upsert) return false;
+  auto upsertAttachment = upsert ? preparePersistent(raw, kUpsertAttachment, error) : std::nullopt;
+  if (!upsertAttachment) return false;
   connection.db = std::move(db);
   connection.upsert = std::move(*upsert);
+  connection.upsertAttachment = std::move(*upsertAttachment);
   return true;
 }
 
@@ -99,11 +111,12 @@ bool PendingWrites::writeAll(Connection& connection, const std::vector<Snapshot>
   SqliteError error;
   if (!execute(db, "BEGIN IMMEDIATE", error)) return false;
   for (const Snapshot& s : batch) {
-    sqlite3_stmt* upsert = connection.upsert.get();
-    StatementUse use(upsert);
-    int rc = bindPreferenceRow(upsert, s.key, s.value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert);
-    if (rc != SQLITE_DONE) {
+    if (!step(connection.upsert.get(),
+              bindPreferenceRow(connection.upsert.get(), s.key, s.waiting.value)) ||
+        (s.waiting.attachment &&
+         !step(connection.upsertAttachment.get(),
+               bindAttachmentRow(connection.upsertAttachment.get(), s.key, s.waiting.value,
+                                 *s.waiting.attachment)))) {
       execute(db, "ROLLBACK", error);
       return false;
     }

@@ -23,11 +23,16 @@ class PendingWrites {
   PendingWrites(const PendingWrites&) = delete;
   PendingWrites& operator=(const PendingWrites&) = delete;
 
+  struct Waiting {
+    PreferenceValue value;
+    std::optional<std::string> attachment;  // written with the value in one transaction
+  };
+
   // The newest value waiting for `key`.
-  std::optional<PreferenceValue> find(std::string_view key) const;
+  std::optional<Waiting> find(std::string_view key) const;
   bool holds(std::string_view key) const;
   // Keeps the value (replacing an older one of the same key) and wakes the retry thread.
-  void add(std::string_view key, PreferenceValue value);
+  void add(std::string_view key, PreferenceValue value, std::optional<std::string> attachment);
 
   // Tries for at most `lastTry` more, stops the thread and returns the keys still not written.
   std::vector<std::string> finish(std::chrono::milliseconds lastTry);
@@ -39,12 +44,12 @@ class PendingWrites {
 
  private:
   struct Entry {
-    PreferenceValue value;
+    Waiting waiting;
     std::uint64_t version = 0;
   };
   struct Snapshot {
     std::string key;
-    PreferenceValue value;
+    Waiting waiting;
     std::uint64_t version;
   };
 

@@ -53,6 +53,16 @@ int bindPreferenceRow(sqlite3_stmt* upsert, std::string_view key, const Preferen
   return rc == SQLITE_OK ? bindText(upsert, 3, std::get<std::string>(value)) : rc;
 }
 
+int bindAttachmentRow(sqlite3_stmt* upsert, std::string_view key, const PreferenceValue& value,
+                      std::string_view data) {
+  int rc = bindPreferenceRow(upsert, key, value);
+  // A null pointer would bind SQL NULL; empty data stays an empty blob.
+  if (rc == SQLITE_OK)
+    rc =
+        sqlite3_bind_blob64(upsert, 4, data.empty() ? "" : data.data(), data.size(), SQLITE_STATIC);
+  return rc;
+}
+
 std::optional<PreferenceValue> decodePreferenceRow(sqlite3_stmt* statement) {
   auto type = columnInt32(statement, 0);
   if (!type) return std::nullopt;

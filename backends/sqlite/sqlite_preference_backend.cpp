@@ -35,6 +35,11 @@ const std::string kCreateSchema =
     " value NOT NULL) WITHOUT ROWID;"
     "PRAGMA user_version = " +
     std::to_string(kSchemaVersion) + ";";
+// Attachments sit in a table of their own next to prefs, keeping a copy of the value they were
+// written with: a read gives the attachment only while that still is the key's value.
+constexpr const char* kCreateAttachments =
+    "CREATE TABLE IF NOT EXISTS attachments(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+    " value NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
 
 std::string quoted(const fs::path& file) {
   return "\"" + file.string() + "\"";
@@ -44,14 +49,20 @@ bool isLockedOut(int rc) {
   return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
+struct Statements {
+  SqliteStatement select;
+  SqliteStatement upsert;
+  SqliteStatement selectAttachment;
+  SqliteStatement upsertAttachment;
+};
+
 class SqlitePreferenceBackend final : public PreferenceBackend {
  public:
-  SqlitePreferenceBackend(fs::path file, SqliteConnection db, SqliteStatement select,
-                          SqliteStatement upsert, std::string sqliteName)
+  SqlitePreferenceBackend(fs::path file, SqliteConnection db, Statements statements,
+                          std::string sqliteName)
       : file_(std::move(file)),
         db_(std::move(db)),
-        select_(std::move(select)),
-        upsert_(std::move(upsert)),
+        statements_(std::move(statements)),
         pending_(std::move(sqliteName)) {}
 
   ~SqlitePreferenceBackend() override {
@@ -65,8 +76,8 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   }
 
   std::optional<PreferenceValue> read(std::string_view key) override {
-    if (auto waiting = pending_.find(key)) return waiting;
-    sqlite3_stmt* statement = select_.get();
+    if (auto waiting = pending_.find(key)) return waiting->value;
+    sqlite3_stmt* statement = statements_.select.get();
     StatementUse use(statement);
     int rc = bindPreferenceKey(statement, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
@@ -80,26 +91,81 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   // yet. A newer value of a key that is still waiting waits behind it, so the last one wins.
   bool write(std::string_view key, const PreferenceValue& value) override {
     if (pending_.holds(key)) {
-      pending_.add(key, value);
+      pending_.add(key, value, std::nullopt);
       return false;
     }
-    sqlite3_stmt* statement = upsert_.get();
-    int rc = SQLITE_OK;
-    {
-      StatementUse use(statement);
-      rc = bindPreferenceRow(statement, key, value);
-      if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    }
+    const int rc = upsert(key, value);
     if (rc == SQLITE_DONE) return true;
-    if (!isLockedOut(rc)) reportOnce("write", key, "; kept in memory and retried");
-    pending_.add(key, value);
+    if (!isLockedOut(rc)) reportOnce("write", key, kKeptText);
+    pending_.add(key, value, std::nullopt);
     return false;
   }
 
+  // The same, with the value and its attachment in one transaction.
+  bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
+                           std::string_view data) override {
+    if (pending_.holds(key)) {
+      pending_.add(key, value, std::string(data));
+      return false;
+    }
+    SqliteError error;
+    if (execute(db_.get(), "BEGIN IMMEDIATE", error)) {
+      if (upsert(key, value) == SQLITE_DONE && upsertAttachment(key, value, data) &&
+          execute(db_.get(), "COMMIT", error))
+        return true;
+      const int rc = sqlite3_extended_errcode(db_.get());
+      const std::string why = lastError(db_.get()).message;
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      if (!isLockedOut(rc)) report("write", key, why, kKeptText);
+    } else if (!isLockedOut(error.code)) {
+      report("write", key, error.message, kKeptText);
+    }
+    pending_.add(key, value, std::string(data));
+    return false;
+  }
+
+  std::optional<std::string> readAttachment(std::string_view key) override {
+    if (auto waiting = pending_.find(key)) return waiting->attachment;
+    sqlite3_stmt* statement = statements_.selectAttachment.get();
+    StatementUse use(statement);
+    int rc = bindPreferenceKey(statement, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+      return bytes ? std::string(bytes, size) : std::string();
+    }
+    if (rc != SQLITE_DONE) reportOnce("read the attachment of", key, "");
+    return std::nullopt;
+  }
+
  private:
-  // A failing disk fails every call; one line per kind of failure is enough to diagnose it.
+  static constexpr std::string_view kKeptText = "; kept in memory and retried";
+
+  // One statement in autocommit mode is its own durable transaction. SQLITE_DONE when stored.
+  int upsert(std::string_view key, const PreferenceValue& value) {
+    sqlite3_stmt* statement = statements_.upsert.get();
+    StatementUse use(statement);
+    int rc = bindPreferenceRow(statement, key, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    return rc;
+  }
+
+  bool upsertAttachment(std::string_view key, const PreferenceValue& value, std::string_view data) {
+    sqlite3_stmt* statement = statements_.upsertAttachment.get();
+    StatementUse use(statement);
+    int rc = bindAttachmentRow(statement, key, value, data);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE;
+  }
+
   void reportOnce(std::string_view action, std::string_view key, std::string_view after) {
-    std::string message = lastError(db_.get()).message;
+    report(action, key, lastError(db_.get()).message, after);
+  }
+
+  // A failing disk fails every call; one line per kind of failure is enough to diagnose it.
+  void report(std::string_view action, std::string_view key, const std::string& message,
+              std::string_view after) {
     if (!reported_.insert(std::string(action) + ":" + message).second) return;
     Log::error("Preference store " + quoted(file_) + ": could not " + std::string(action) + " \"" +
                std::string(key) + "\" (" + message + ")" + std::string(after));
@@ -107,8 +173,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
 
   fs::path file_;
   SqliteConnection db_;  // declared before the statements, so it is closed after them
-  SqliteStatement select_;
-  SqliteStatement upsert_;
+  Statements statements_;
   std::set<std::string> reported_;
   PendingWrites pending_;
 };
@@ -181,20 +246,32 @@ std::optional<OpenFailure> checkHeader(const fs::path& file) {
   return std::nullopt;
 }
 
-struct Statements {
-  SqliteStatement select;
-  SqliteStatement upsert;
-};
-
 std::variant<Statements, OpenFailure> prepareStatements(sqlite3* db) {
   SqliteError error;
   auto select = preparePersistent(db, kSelectPreference, error);
   auto upsert = select ? preparePersistent(db, kUpsertPreference, error) : std::nullopt;
-  if (upsert) return Statements{std::move(*select), std::move(*upsert)};
+  if (upsert) return Statements{std::move(*select), std::move(*upsert), nullptr, nullptr};
   // A plain SQL error here means the prefs table lacks the columns or the key constraint.
   if (error.code == SQLITE_ERROR)
     return OpenFailure{true, "its prefs table has another layout: " + error.message};
   return failureFrom(error);
+}
+
+// Stores written before attachments existed get their table here, once the file has passed
+// its checks.
+std::optional<OpenFailure> prepareAttachments(sqlite3* db, Statements& statements) {
+  SqliteError error;
+  if (!execute(db, kCreateAttachments, error)) return failureFrom(error);
+  auto select = preparePersistent(db, kSelectAttachment, error);
+  auto upsert = select ? preparePersistent(db, kUpsertAttachment, error) : std::nullopt;
+  if (!upsert) {
+    if (error.code == SQLITE_ERROR)
+      return OpenFailure{true, "its attachments table has another layout: " + error.message};
+    return failureFrom(error);
+  }
+  statements.selectAttachment = std::move(*select);
+  statements.upsertAttachment = std::move(*upsert);
+  return std::nullopt;
 }
 
 // This SQLite takes names starting "file:" as URIs (with options such as mode=memory) and
@@ -219,6 +296,8 @@ std::variant<Statements, OpenFailure> checkOrCreate(sqlite3* db) {
     result = failureFrom(error);
   else
     result = prepareStatements(db);
+  if (auto* ready = std::get_if<Statements>(&result))
+    if (auto failure = prepareAttachments(db, *ready)) result = *failure;
   if (std::holds_alternative<OpenFailure>(result)) {
     execute(db, "ROLLBACK", error);
     return result;
@@ -268,9 +347,8 @@ OpenResult tryOpen(const fs::path& file) {
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // From here on a locked file makes a write wait in memory, not the frame (see write).
   sqlite3_busy_timeout(raw, 0);
-  auto& ready = std::get<Statements>(statements);
-  return std::make_unique<SqlitePreferenceBackend>(file, std::move(db), std::move(ready.select),
-                                                   std::move(ready.upsert), sqliteName);
+  return std::make_unique<SqlitePreferenceBackend>(
+      file, std::move(db), std::move(std::get<Statements>(statements)), sqliteName);
 }
 
 std::unique_ptr<PreferenceBackend> inMemory(const fs::path& file, std::string_view why) {

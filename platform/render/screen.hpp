@@ -4,5 +4,5 @@
 struct Screen {
   int width = 1280;
   int height = 720;
-  float dpi = 96.0f;
+  float dpi = 160.0f;  // dots per inch: the display's in the window, --dpi headless
 };

@@ -145,6 +145,7 @@ struct NamedAssetCodec {
     return describe();
   }
   static void apply(Asset& v, const nlohmann::json& j, BuildContext&) {
+    v = Asset{};
     v.name = j.is_null() ? "" : j.get<std::string>();
   }
   static nlohmann::json toJson(const Asset& v) { return v.name; }
@@ -153,6 +154,8 @@ template <>
 struct FieldCodec<Sprite> : NamedAssetCodec<Sprite> {};
 template <>
 struct FieldCodec<AudioClip> : NamedAssetCodec<AudioClip> {};
+template <>
+struct FieldCodec<TextAsset> : NamedAssetCodec<TextAsset> {};
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {

@@ -12,11 +12,24 @@ class MemoryBackend final : public PreferenceBackend {
   }
   bool write(std::string_view key, const PreferenceValue& value) override {
     values_.insert_or_assign(std::string(key), value);
+    attachments_.erase(std::string(key));
     return true;
+  }
+  bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
+                           std::string_view data) override {
+    values_.insert_or_assign(std::string(key), value);
+    attachments_.insert_or_assign(std::string(key), std::string(data));
+    return true;
+  }
+  std::optional<std::string> readAttachment(std::string_view key) override {
+    auto it = attachments_.find(key);
+    if (it == attachments_.end()) return std::nullopt;
+    return it->second;
   }
 
  private:
   std::map<std::string, PreferenceValue, std::less<>> values_;
+  std::map<std::string, std::string, std::less<>> attachments_;
 };
 
 template <class T>
@@ -52,11 +65,30 @@ std::string PreferenceStore::getString(std::string_view key) const {
 }
 
 void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
-  backend_->write(key, PreferenceValue{value});
+  write(key, PreferenceValue{value});
 }
 void PreferenceStore::setFloat(std::string_view key, float value) {
-  backend_->write(key, PreferenceValue{value});
+  write(key, PreferenceValue{value});
 }
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
-  backend_->write(key, PreferenceValue{std::string(value)});
+  write(key, PreferenceValue{std::string(value)});
+}
+
+void PreferenceStore::write(std::string_view key, const PreferenceValue& value) {
+  auto source = sources_.find(key);
+  if (source == sources_.end())
+    backend_->write(key, value);
+  else
+    backend_->writeWithAttachment(key, value, source->second());
+}
+
+void PreferenceStore::setAttachmentSource(std::string_view key, AttachmentSource source) {
+  if (source)
+    sources_.insert_or_assign(std::string(key), std::move(source));
+  else if (auto it = sources_.find(key); it != sources_.end())
+    sources_.erase(it);
+}
+
+std::optional<std::string> PreferenceStore::getAttachment(std::string_view key) const {
+  return backend_->readAttachment(key);
 }

@@ -2,6 +2,8 @@
 // The persistent key-value store for settings and records. Each key holds one value of one type;
 // reading a key under another type than it was last written with gives that type's default.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,22 @@ class PreferenceBackend {
   virtual std::optional<PreferenceValue> read(std::string_view key) = 0;
   // Returns false (after logging why) when the value could not be stored.
   virtual bool write(std::string_view key, const PreferenceValue& value) = 0;
+
+  // An attachment is data of the game's own kept with a key's value (the track of a best run
+  // with its time). Writes the value and the attachment in one transaction, so that after a
+  // crash either both are stored or neither. A backend that cannot keep attachments stores the
+  // value alone.
+  virtual bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
+                                   std::string_view data) {
+    (void)data;
+    return write(key, value);
+  }
+  // The attachment written together with the key's current value; none when the key was
+  // written since without one.
+  virtual std::optional<std::string> readAttachment(std::string_view key) {
+    (void)key;
+    return std::nullopt;
+  }
 };
 
 class PreferenceStore {
@@ -37,11 +55,20 @@ class PreferenceStore {
   void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value);
 
+  // While a source is set for `key`, every write of the key stores what the source gives as the
+  // key's attachment in the same transaction. An empty source stops that.
+  using AttachmentSource = std::function<std::string()>;
+  void setAttachmentSource(std::string_view key, AttachmentSource source);
+  std::optional<std::string> getAttachment(std::string_view key) const;
+
   // Swaps the storage, e.g. when the command line names a store file.
   void setBackend(std::unique_ptr<PreferenceBackend> backend);
 
  private:
+  void write(std::string_view key, const PreferenceValue& value);
+
   std::unique_ptr<PreferenceBackend> backend_;
+  std::map<std::string, AttachmentSource, std::less<>> sources_;
 };
 
 std::unique_ptr<PreferenceBackend> makeMemoryPreferenceBackend();

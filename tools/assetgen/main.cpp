@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   drawControlSprites(sprite);
   drawUiSprites(sprite);
   drawAdSprites(sprite);
+  drawOnlineSprites(sprite);
   makeSounds([&](const std::string& name, const std::vector<float>& samples) {
     const auto bytes = encodeWav(samples, kSampleRate);
     const auto file = out / "sounds" / (name + ".wav");

@@ -13,6 +13,7 @@ void drawLevelSprites(const SpriteSink& emit);    // walls, cones, slots, badges
 void drawControlSprites(const SpriteSink& emit);  // steering wheel, pedals, gear stick
 void drawUiSprites(const SpriteSink& emit);       // buttons, stars, icons, panels
 void drawAdSprites(const SpriteSink& emit);       // the shipped ad creatives' pictures
+void drawOnlineSprites(const SpriteSink& emit);   // shop placeholder, share buttons
 
 // A car facing +x, `length` pixels long, centred at (cx, cy); shared by the ad pictures.
 void paintCar(Raster& r, float cx, float cy, float length, Rgba body);

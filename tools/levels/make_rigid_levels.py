@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Writes the rigid-body car's levels, assets/scenes/level_31.json to level_33.json.
+
+They are laid out like the other levels (make_levels.py) but place the "rigid_car" prefab, which
+the physics engine moves, and adapt the level_ui controls to it: the wheel is the object named
+"steerwheel" and the gear stick's events are emptied (the stick's own flag picks the gear).
+Run from the repository root: tools/levels/make_rigid_levels.py
+After a change, retune assets/solutions/level_N.txt and run the level runner test.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
+from make_levels import border, camera, slot, wall  # noqa: E402
+
+# The controls of level_ui as the rigid car reads them.
+RIGID_CONTROLS = {
+    "controls/steeringWheel": {"name": "steerwheel"},
+    "controls/steerwheel:steeringWheel.UI_Element": "/Canvas/controls/steerwheel",
+    "controls/baseicGearStick:basicGearBehaviour.onDrive": [],
+    "controls/baseicGearStick:basicGearBehaviour.onRear": [],
+    # The motor shows no pedal gauges.
+    "controls/throttleIndicator": {"active": False},
+    "controls/brakeIndicator": {"active": False},
+}
+
+
+def crate(name, pos, size=(1.6, 1.6), mass=0.5):
+    """A loose obstacle the car may push: dynamic, not an "enemy"."""
+    return {"name": name, "transform": {"position": list(pos)},
+            "components": [{"kind": "SpriteRenderer", "sprite": "wall_hazard", "size": list(size),
+                            "sortingOrder": 2},
+                           {"kind": "Rigidbody2D", "mass": mass, "drag": 1.5, "angularDrag": 2.0},
+                           {"kind": "BoxCollider2D", "size": list(size)}]}
+
+
+def rigid_level(n, car_pos, car_rot, slots, walls, extras=(), time_limit=None):
+    flow = {":statsBehaviour.statsVariableName": "level_%d_time" % n,
+            ":levelProgressBehaviour.levelNumber": n}
+    ui = dict(RIGID_CONTROLS)
+    if time_limit:
+        flow[":gameBehaviour.timeOutMission"] = True
+        flow[":gameBehaviour.timeOutMissionDuration"] = time_limit
+        ui["cronoText"] = {"active": True}
+        ui["cronoIndicator"] = {"active": True}
+        ui["cronoText:Text.text"] = "%05.2fs" % time_limit
+    car = {"prefab": "rigid_car", "transform": {"position": list(car_pos), "rotation": car_rot}}
+    objects = ([camera(), {"prefab": "level_flow", "overrides": flow}] + slots + walls +
+               list(extras) + [car, {"prefab": "level_ui", "overrides": ui}])
+    return {"name": "level_%d" % n, "objects": objects}
+
+
+LEVELS = {
+    # A fast run along the bottom, then a sliding left turn up into a wide bay.
+    31: lambda: rigid_level(
+        31, (-15, -7), 0, [slot("bay", (11, 5.5), 90, "threeStars", (6.0, 4.4))],
+        border() + [wall("bayLeft", (7.2, 6.5), (1, 9)), wall("bayRight", (14.8, 6.5), (1, 9))],
+        time_limit=30),
+    # A loose crate sits in the slot; push it out through the open far end and park.
+    32: lambda: rigid_level(
+        32, (-14, 0), 0, [slot("slot", (6, 0), 0, "threeStars", (5.0, 3.0))],
+        border() + [wall("slotTop", (6, 2.2), (6, 1)), wall("slotBottom", (6, -2.2), (6, 1))],
+        extras=[crate("crate", (6.5, 0))]),
+    # A garage open to the left: reverse into it.
+    33: lambda: rigid_level(
+        33, (0, 0), 180, [slot("garage", (15, 0), 0, "threeStars", (5.0, 3.0))],
+        border() + [wall("garageTop", (14.5, 2.4), (8, 1)), wall("garageBottom", (14.5, -2.4), (8, 1)),
+                    wall("garageBack", (19.5, 0), (1, 5.8))],
+        time_limit=30),
+}
+
+
+def main():
+    for n, make in LEVELS.items():
+        scene_json.write("assets/scenes/level_%d.json" % n, make())
+
+
+if __name__ == "__main__":
+    main()
