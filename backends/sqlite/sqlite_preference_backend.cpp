@@ -183,13 +183,14 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
 struct OpenFailure {
   bool damaged = false;
   std::string reason;
+  bool lockedOut = false;  // another connection held the file: worth another try
 };
 using OpenResult = std::variant<std::unique_ptr<PreferenceBackend>, OpenFailure>;
 
 OpenFailure failureFrom(const SqliteError& error) {
   bool damaged =
       error.code == SQLITE_NOTADB || error.code == SQLITE_CORRUPT || error.code == SQLITE_FORMAT;
-  return {damaged, error.message};
+  return {damaged, error.message, isLockedOut(error.code)};
 }
 
 // Reads the header and schema; a file that is not a database or is cut short fails here.
@@ -351,6 +352,20 @@ OpenResult tryOpen(const fs::path& file) {
       file, std::move(db), std::move(std::get<Statements>(statements)), sqliteName);
 }
 
+// SQLite gives up at once, without its busy wait, where waiting could deadlock (two games
+// switching the same new file to WAL): the whole open is tried again instead.
+OpenResult tryOpenWhileLocked(const fs::path& file) {
+  const auto giveUpAt =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyTimeoutMs);
+  while (true) {
+    OpenResult result = tryOpen(file);
+    const auto* failure = std::get_if<OpenFailure>(&result);
+    if (!failure || !failure->lockedOut || std::chrono::steady_clock::now() >= giveUpAt)
+      return result;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 std::unique_ptr<PreferenceBackend> inMemory(const fs::path& file, std::string_view why) {
   Log::error("Preference store " + quoted(file) + " cannot be used (" + std::string(why) +
              "); settings and records are kept in memory for this run only");
@@ -363,7 +378,7 @@ std::unique_ptr<PreferenceBackend> openSqlitePreferenceBackend(const fs::path& f
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) return inMemory(file, "its folder could not be created: " + ec.message());
 
-  OpenResult result = tryOpen(file);
+  OpenResult result = tryOpenWhileLocked(file);
   if (auto* backend = std::get_if<std::unique_ptr<PreferenceBackend>>(&result))
     return std::move(*backend);
   const OpenFailure failure = std::get<OpenFailure>(result);
@@ -373,7 +388,7 @@ std::unique_ptr<PreferenceBackend> openSqlitePreferenceBackend(const fs::path& f
   MoveAsideResult moved = moveDamagedFileAside(file);
   if (!moved.moved) return inMemory(file, damaged + " and moving it aside failed: " + moved.error);
 
-  result = tryOpen(file);
+  result = tryOpenWhileLocked(file);
   const std::string movedText = "moved it to " + quoted(moved.aside);
   if (auto* backend = std::get_if<std::unique_ptr<PreferenceBackend>>(&result)) {
     Log::error("Preference store " + quoted(file) + " is damaged (" + failure.reason + "); " +
