@@ -97,12 +97,16 @@ TEST_F(RunnerOptions, InformationGoesToTheLogAndErrorsStayOnTheConsole) {
 
   const Outcome verbose = parking(args + " --verbose");
   EXPECT_NE(verbose.err.find("s.txt:1: no object"), std::string::npos) << verbose.err;
-  // Every line of the quiet run's log that is information shows up on a verbose console.
+  // Every line of the quiet run's log that is information is a line of the verbose console,
+  // and of the quiet one only if an error line reads the same.
+  auto hasLine = [](const std::string& text, const std::string& line) {
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+  };
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("info: ", 0) != 0) continue;
-    EXPECT_NE(verbose.err.find(line.substr(6)), std::string::npos) << line;
-    EXPECT_EQ(quiet.err.find(line.substr(6)), std::string::npos) << line;
+    EXPECT_TRUE(hasLine(verbose.err, line.substr(6))) << line;
+    EXPECT_FALSE(hasLine(quiet.err, line.substr(6))) << line;
   }
 }
 
