@@ -8,6 +8,7 @@
 #include "app/input_script.hpp"
 #include "app/key_controls.hpp"
 #include "app/start_scene.hpp"
+#include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/json_limits.hpp"
