@@ -32,7 +32,7 @@ constexpr float kRegripDegrees = 90.0f;
 
 class KeyControls : public EngineSystem {
  public:
-  explicit KeyControls(Engine& engine) : engine_(engine) {}
+  KeyControls(Engine& engine, bool keysOnly) : engine_(engine), keys_only_(keysOnly) {}
 
   // At the end of the frame, when the key edges are still there; the pointer events go out with
   // the next frame's input, as the front end's do.
@@ -53,7 +53,12 @@ class KeyControls : public EngineSystem {
   bool pressIfItTakes(const GameObject& control, int id);
   Vec2 fingerPoint(const GameObject& handle) const;
 
+  float axis(std::string_view name) const {
+    return keys_only_ ? engine_.input().getKeyAxis(name) : engine_.input().getAxisRaw(name);
+  }
+
   Engine& engine_;
+  bool keys_only_;
   Hold throttle_, brake_, wheel_;
   float fingerDegrees_ = kGripDegrees;  // about the wheel's centre, counter-clockwise from +x
 };
@@ -62,10 +67,10 @@ void KeyControls::frameEnd() {
   Input& in = engine_.input();
   // Keys typed into a field are text, not driving.
   const bool typing = engine_.pointers().focusedInputField() != nullptr;
-  const float vertical = typing ? 0.0f : in.getAxisRaw("Vertical");
+  const float vertical = typing ? 0.0f : axis("Vertical");
   pedal("throttlePedal", kThrottlePointer, throttle_, std::max(vertical, 0.0f));
   pedal("brakePedal", kBrakePointer, brake_, std::max(-vertical, 0.0f));
-  steer(typing ? 0.0f : in.getAxisRaw("Horizontal"));
+  steer(typing ? 0.0f : axis("Horizontal"));
   // G and gamepad Y: keys no menu uses (Enter and A press buttons, Escape and B go back).
   if (!typing && (in.keyPressed("g") || in.keyPressed("gamepad y"))) shiftGear();
 }
@@ -161,6 +166,6 @@ void KeyControls::shiftGear() {
 
 }  // namespace
 
-void installKeyControls(Engine& engine) {
-  engine.addSystem(std::make_shared<KeyControls>(engine));
+void installKeyControls(Engine& engine, bool keysOnly) {
+  engine.addSystem(std::make_shared<KeyControls>(engine, keysOnly));
 }

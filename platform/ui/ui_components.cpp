@@ -72,7 +72,8 @@ void registerUiComponents(ComponentRegistry& registry) {
       .field("onClick", &Button::onClick)
       .field("interactable", &Button::interactable)
       .field("navigable", &Button::navigable)
-      .operation("click", &Button::click);
+      .operation("click", &Button::click)
+      .raises("click", {"onClick"});
 
   registry.kind<PointerEventTrigger>("PointerEventTrigger")
       .field("onPointerDown", &PointerEventTrigger::onPointerDown)
