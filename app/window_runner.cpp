@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "app/key_controls.hpp"
+#include "app/window_options.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
+#include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
-#include "backends/sdl/sdl_url_opener.hpp"
 
 int runWindow(const WindowRunOptions& options) {
   EngineConfig config;
@@ -20,7 +21,7 @@ int runWindow(const WindowRunOptions& options) {
   WindowOptions window;
   window.width = options.width;
   window.height = options.height;
-  window.fullscreen = options.fullscreen;
+  window.fullscreen = options.fullscreen || storedFullscreen();
   window.vsync = options.vsync;
   std::string error;
   auto view = SdlWindow::open(engine, window, error);
@@ -34,6 +35,7 @@ int runWindow(const WindowRunOptions& options) {
   installAudioDevice(engine);
   installKeyControls(engine);
   installSdlUrlOpener(engine);
+  installWindowOptions(engine, *view, options.frameCap);
   if (!engine.scenes().loadScene(options.scene)) return 2;
   view->run(options.frames);
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {
