@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.hpp"
+#include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"

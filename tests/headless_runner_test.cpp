@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.hpp"
-#include "platform/image/png.hpp"
+#include "backends/picture/picture_io.hpp"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_F(RunnerTest, HeadlessScreenshotIsAPngOfTheLastFrame) {
     ASSERT_EQ(r.code, 0) << r.out;
     RgbaPicture p;
     std::string error;
-    ASSERT_TRUE(readPngFile(shot, p, error)) << error;
+    ASSERT_TRUE(readPictureFile(shot, p, error)) << error;
     EXPECT_EQ(p.width, c.width);
     EXPECT_EQ(p.height, c.height);
   }

@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/image/png.hpp"
+#include "backends/picture/picture_io.hpp"
 
 // A w x h picture of one colour, as PNG bytes.
 inline std::string pngOf(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
@@ -21,7 +21,9 @@ inline std::string pngOf(int w, int h, unsigned char r, unsigned char g, unsigne
   picture.height = h;
   for (int i = 0; i < w * h; ++i)
     picture.pixels.insert(picture.pixels.end(), {r, g, b, 255});
-  const auto bytes = encodePng(picture);
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  encodePng(picture, bytes, error);
   return std::string(bytes.begin(), bytes.end());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/runtime.hpp"
+#include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"

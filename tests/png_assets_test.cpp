@@ -1,13 +1,18 @@
-// PNG files (writer, reader with inflate) and the assets the generator makes at build time.
+// Pictures through SDL2_image (PNG and JPEG in, compressed PNG out) and the assets the generator
+// makes at build time.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "backends/picture/picture_io.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/image/png.hpp"
 
 namespace {
 
@@ -62,7 +67,7 @@ const std::vector<std::uint8_t> kCompressedPng = {
 TEST(Png, ReadsACompressedFileFromAnotherEncoder) {
   RgbaPicture p;
   std::string error;
-  ASSERT_TRUE(decodePng(kCompressedPng, p, error)) << error;
+  ASSERT_TRUE(decodePicture(kCompressedPng, p, error)) << error;
   ASSERT_EQ(p.width, 16);
   ASSERT_EQ(p.height, 16);
   for (int y = 0; y < 16; ++y)
@@ -75,17 +80,24 @@ TEST(Png, ReadsACompressedFileFromAnotherEncoder) {
     }
 }
 
-TEST(Png, WritesWhatItReadsBackAndRefusesDamage) {
+RgbaPicture noisyPicture(int width, int height) {
   RgbaPicture p;
-  p.width = 300;  // more than one stored block
-  p.height = 70;
-  for (int i = 0; i < p.width * p.height * 4; ++i)
+  p.width = width;
+  p.height = height;
+  for (int i = 0; i < width * height * 4; ++i)
     p.pixels.push_back(static_cast<std::uint8_t>(i * 7 + i / 13));
-  const auto bytes = encodePng(p);
-  RgbaPicture back;
+  return p;
+}
+
+TEST(Png, WritesWhatItReadsBackAndRefusesDamage) {
+  const RgbaPicture p = noisyPicture(300, 70);
+  std::vector<std::uint8_t> bytes;
   std::string error;
-  ASSERT_TRUE(decodePng(bytes, back, error)) << error;
+  ASSERT_TRUE(encodePng(p, bytes, error)) << error;
+  RgbaPicture back;
+  ASSERT_TRUE(decodePicture(bytes, back, error)) << error;
   EXPECT_EQ(back.width, 300);
+  EXPECT_EQ(back.height, 70);
   EXPECT_EQ(back.pixels, p.pixels);
 
   const struct {
@@ -101,9 +113,80 @@ TEST(Png, WritesWhatItReadsBackAndRefusesDamage) {
       broken.resize(broken.size() / 2);
     RgbaPicture out;
     error.clear();
-    EXPECT_FALSE(decodePng(broken, out, error)) << d.what;
+    EXPECT_FALSE(decodePicture(broken, out, error)) << d.what;
     EXPECT_FALSE(error.empty()) << d.what;
   }
+  error.clear();
+  RgbaPicture out;
+  EXPECT_FALSE(decodePicture({}, out, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Png, WritesCompressedAndRepeatableFilesAndRefusesBadPictures) {
+  RgbaPicture flat;  // a screenshot-sized picture of one colour packs into very little
+  flat.width = 1280;
+  flat.height = 720;
+  flat.pixels.assign(1280u * 720u * 4u, 90);
+  std::vector<std::uint8_t> first, second;
+  std::string error;
+  ASSERT_TRUE(encodePng(flat, first, error)) << error;
+  ASSERT_TRUE(encodePng(flat, second, error)) << error;
+  EXPECT_LT(first.size(), flat.pixels.size() / 100);
+  EXPECT_EQ(first, second);
+
+  RgbaPicture wrongSize = noisyPicture(8, 8);
+  wrongSize.pixels.pop_back();
+  for (const RgbaPicture& bad : {RgbaPicture{}, wrongSize}) {
+    std::vector<std::uint8_t> out;
+    error.clear();
+    EXPECT_FALSE(encodePng(bad, out, error));
+    EXPECT_FALSE(error.empty());
+  }
+
+  const auto dir = std::filesystem::temp_directory_path() / "png-write-test";
+  std::filesystem::remove_all(dir);
+  error.clear();
+  EXPECT_FALSE(writePngFile(dir / "missing" / "shot.png", flat, error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+// A JPEG made by SDL2_image's own encoder, as a downloaded photo would come.
+TEST(Jpeg, DecodesFromMemory) {
+  const RgbaPicture p = [] {
+    RgbaPicture q;
+    q.width = 64;
+    q.height = 32;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 64; ++x)
+        q.pixels.insert(q.pixels.end(), {static_cast<std::uint8_t>(x < 32 ? 220 : 20),
+                                         static_cast<std::uint8_t>(60),
+                                         static_cast<std::uint8_t>(x < 32 ? 20 : 200), 255});
+    return q;
+  }();
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p.pixels.data()), p.width,
+                                         p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  std::vector<std::uint8_t> jpeg(64 * 1024);
+  SDL_RWops* rw = SDL_RWFromMem(jpeg.data(), static_cast<int>(jpeg.size()));
+  ASSERT_EQ(IMG_SaveJPG_RW(surface, rw, 0, 90), 0) << SDL_GetError();
+  jpeg.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(surface);
+
+  RgbaPicture out;
+  std::string error;
+  ASSERT_TRUE(decodePicture(jpeg, out, error)) << error;
+  ASSERT_EQ(out.width, 64);
+  ASSERT_EQ(out.height, 32);
+  const auto at = [&](int x, int y) {
+    return &out.pixels[static_cast<std::size_t>(y * 64 + x) * 4];
+  };
+  EXPECT_NEAR(at(8, 16)[0], 220, 12);  // lossy, but the two halves keep their colours
+  EXPECT_NEAR(at(8, 16)[2], 20, 12);
+  EXPECT_NEAR(at(56, 16)[0], 20, 12);
+  EXPECT_NEAR(at(56, 16)[2], 200, 12);
+  EXPECT_EQ(at(56, 16)[3], 255);
 }
 
 TEST(GeneratedAssets, SpritesDecodeAndSoundsHaveLength) {
@@ -116,7 +199,7 @@ TEST(GeneratedAssets, SpritesDecodeAndSoundsHaveLength) {
   for (const char* name : sprites) {
     RgbaPicture p;
     std::string error;
-    ASSERT_TRUE(readPngFile(dir / "sprites" / (std::string(name) + ".png"), p, error)) << error;
+    ASSERT_TRUE(readPictureFile(dir / "sprites" / (std::string(name) + ".png"), p, error)) << error;
     int opaque = 0;
     for (std::size_t i = 3; i < p.pixels.size(); i += 4)
       opaque += p.pixels[i] > 200;

@@ -11,9 +11,9 @@
 
 #include "app/runtime.hpp"
 #include "platform/ads/ad_creative.hpp"
+#include "backends/picture/picture_io.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/image/png.hpp"
 #include "platform/scene/asset_refs.hpp"
 #include "platform/scene/registry.hpp"
 
@@ -156,7 +156,7 @@ TEST(ShippedAssets, EverySpriteAndSoundNamedIsGenerated) {
     const auto file = config.assetFile(std::filesystem::path("sprites") / (name + ".png"));
     RgbaPicture picture;
     std::string error;
-    EXPECT_TRUE(readPngFile(file, picture, error))
+    EXPECT_TRUE(readPictureFile(file, picture, error))
         << "sprite \"" << name << "\" (used by " << where << "): " << error;
   }
   for (const auto& [name, where] : names.sounds) {

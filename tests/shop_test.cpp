@@ -252,7 +252,7 @@ TEST(Shop, HeadlessRunShowsTheDownloadedPictures) {
   EXPECT_EQ(run.frames.back()["/Canvas/shop/message:GameObject.activeSelf"], false);
   RgbaPicture picture;
   std::string error;
-  ASSERT_TRUE(readPngFile(shot, picture, error)) << error;
+  ASSERT_TRUE(readPictureFile(shot, picture, error)) << error;
   // Entry n's picture sits 66 units above its centre; the canvas is 1280 x 720 at scale 1.
   auto pixel = [&](int x, int yUp) {
     const std::size_t at =

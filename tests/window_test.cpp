@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/runtime.hpp"
+#include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "backends/sdl/sdl_include.hpp"
 #include "platform/core/engine.hpp"
@@ -159,7 +160,7 @@ TEST_F(WindowTest, RunsTheDemoAndSavesAScreenshot) {
   std::string error;
   ASSERT_TRUE(window->saveScreenshot(file, error)) << error;
   RgbaPicture shot;
-  ASSERT_TRUE(readPngFile(file, shot, error)) << error;
+  ASSERT_TRUE(readPictureFile(file, shot, error)) << error;
   fs::remove(file);
   EXPECT_EQ(shot.width, engine->screen().width);
   EXPECT_EQ(shot.height, engine->screen().height);
@@ -173,26 +174,30 @@ TEST_F(WindowTest, RunsTheDemoAndSavesAScreenshot) {
   EXPECT_GT(white, 200);
 }
 
-TEST_F(WindowTest, F12SavesAScreenshotInTheWorkingDirectory) {
+TEST_F(WindowTest, F12SavesACompressedScreenshotInThePicturesFolder) {
   open(320, 240);
   const fs::path dir = fs::temp_directory_path() / ("f12-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path before = fs::current_path();
-  fs::current_path(dir);
+  fs::remove_all(dir);
+  const fs::path pictures = dir / "Pictures" / "new";  // made when the first shot is taken
+  ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
   step();
   key(SDL_KEYDOWN, SDLK_F12);
   step();
-  fs::current_path(before);
+  key(SDL_KEYUP, SDLK_F12);
+  key(SDL_KEYDOWN, SDLK_F12);  // a second shot in the same second gets its own name
+  step();
+  ::unsetenv("XDG_PICTURES_DIR");
   int shots = 0;
-  for (const auto& entry : fs::directory_iterator(dir)) {
+  for (const auto& entry : fs::directory_iterator(pictures)) {
     RgbaPicture p;
     std::string error;
-    EXPECT_TRUE(readPngFile(entry.path(), p, error)) << error;
+    EXPECT_TRUE(readPictureFile(entry.path(), p, error)) << error;
     EXPECT_EQ(p.width, engine->screen().width);
     EXPECT_EQ(entry.path().filename().string().rfind("screenshot-", 0), 0u);
+    EXPECT_LT(fs::file_size(entry.path()), p.pixels.size() / 4) << "not compressed";
     ++shots;
   }
-  EXPECT_EQ(shots, 1);
+  EXPECT_EQ(shots, 2);
   fs::remove_all(dir);
 }
 

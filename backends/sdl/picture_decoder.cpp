@@ -2,8 +2,10 @@
 
 #include <SDL_image.h>
 
-#include <cstring>
+#include <cstdint>
+#include <span>
 
+#include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_include.hpp"
 
 namespace {
@@ -46,27 +48,10 @@ bool decodePictureBytes(const std::string& bytes, RgbaPicture& out, std::string&
     error = "the picture is larger than " + std::to_string(kMaxSide) + " pixels a side";
     return false;
   }
-  SDL_Surface* decoded = IMG_LoadTyped_RW(source, 1, png ? "PNG" : "JPG");
-  if (!decoded) {
-    error = std::string("the picture does not decode: ") + IMG_GetError();
-    return false;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) {
-    error = std::string("the picture cannot be converted: ") + SDL_GetError();
-    return false;
-  }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(
-        out.pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-        static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-        static_cast<std::size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
+  SDL_RWclose(source);
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size());
+  if (decodePicture(data, out, error)) return true;
+  error = "the picture does not decode: " + error;
+  return false;
 }

@@ -3,9 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 
+#include "backends/picture/picture_io.hpp"
 #include "backends/sdl/frame_pacer.hpp"
+#include "backends/sdl/pictures_folder.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "backends/sdl/sdl_include.hpp"
 #include "backends/sdl/sdl_input.hpp"
@@ -236,12 +237,10 @@ bool SdlWindow::pumpEvents() {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       impl_->syncScreen();
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) {
-      char name[64];
-      const std::time_t now = std::time(nullptr);
-      std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&now));
       std::string error;
-      if (saveScreenshot(name, error))
-        Log::info(std::string("Screenshot saved to ") + name);
+      const auto file = newScreenshotFile(userPicturesFolder(), error);
+      if (!file.empty() && saveScreenshot(file, error))
+        Log::info("Screenshot saved to " + file.string());
       else
         Log::error("Screenshot: " + error);
       continue;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/image/png.hpp"
+#include "platform/image/picture.hpp"
 
 class Engine;
 

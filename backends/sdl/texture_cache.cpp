@@ -1,7 +1,7 @@
 #include "backends/sdl/texture_cache.hpp"
 
+#include "backends/picture/picture_io.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/image/png.hpp"
 #include "platform/util/log.hpp"
 #include "platform/render/picture_sprite.hpp"
 
@@ -68,7 +68,7 @@ SDL_Texture* TextureCache::load(const std::string& sprite) {
   RgbaPicture picture;
   std::string error;
   const auto file = config_.assetFile(std::filesystem::path("sprites") / (sprite + ".png"));
-  if (!readPngFile(file, picture, error)) {
+  if (!readPictureFile(file, picture, error)) {
     Log::error("Sprite \"" + sprite + "\": " + error + "; drawn as a plain rectangle");
     return nullptr;
   }

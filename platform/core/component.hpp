@@ -2,6 +2,8 @@
 // Base of every behaviour placed on a scene object. The engine calls the hooks below; a component
 // overrides the ones it needs and never calls the base. A hook that is not overridden costs one
 // call: the base implementation takes the component off the engine's per-frame or per-step list.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/ref.hpp"
@@ -74,6 +76,7 @@ class Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ComponentIndex;
 
   GameObject* object_ = nullptr;
   const ComponentKind* kind_ = nullptr;
@@ -86,4 +89,8 @@ class Component {
   int update_slot_ = -1;  // index in the engine's per-frame list, -1 when not listed
   int fixed_slot_ = -1;
   bool start_pending_ = false;
+  std::size_t start_slot_ = 0;  // index in the engine's start queue while start_pending_
+  int index_kind_ = -1;         // the engine's list of this kind, -1 when not listed
+  std::size_t index_pos_ = 0;
+  std::uint64_t index_sequence_ = 0;  // the order components were listed in
 };

@@ -29,8 +29,12 @@ Engine::Engine(const ComponentRegistry& registry, EngineConfig config)
 
 Engine::~Engine() {
   // Components may still reach the engine in onDisable/onDestroy, so tear down while it is whole.
-  for (GameObject* root : std::vector<GameObject*>(roots_))
-    destroy(*root);
+  // One flush for all of them, so that the roots' list is swept once.
+  for (GameObject* root : roots_) {
+    if (root->destroyed_) continue;
+    root->destroyed_ = true;
+    destroy_queue_.push_back(root->id());
+  }
   flushDestroyed();
   systems_.clear();
   services_.clear();
@@ -48,7 +52,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, id, std::move(name));
   GameObject& object = *owned;
   objects_.emplace(id, std::move(owned));
-  by_name_[object.name()].push_back(&object);
+  addName(object);
   object.parent_ = parent;
   if (parent)
     parent->children_.push_back(&object);
@@ -70,8 +74,8 @@ void Engine::destroy(GameObject& object) {
 GameObject* Engine::find(std::string_view name) const {
   auto it = by_name_.find(name);
   if (it == by_name_.end()) return nullptr;
-  for (GameObject* o : it->second)
-    if (o->activeInHierarchy() && !o->destroyed_) return o;
+  for (GameObject* o : it->second.objects)
+    if (o && o->activeInHierarchy() && !o->destroyed_) return o;
   return nullptr;
 }
 
@@ -80,15 +84,54 @@ GameObject* Engine::findById(ObjectId id) const {
   return it == objects_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+// Drops the gaps and renumbers the slots.
+template <class Named>
+void compactNames(Named& named) {
+  std::size_t to = 0;
+  for (GameObject* o : named.objects) {
+    if (!o) continue;
+    named.objects[to++] = o;
+  }
+  named.objects.resize(to);
+  named.gone = 0;
+}
+}  // namespace
+
+void Engine::addName(GameObject& object) {
+  // A new object has the highest id, so the end of the list keeps creation order.
+  auto& named = by_name_[object.name()];
+  object.name_slot_ = named.objects.size();
+  named.objects.push_back(&object);
+}
+
+void Engine::removeName(GameObject& object, const std::string& name) {
+  auto it = by_name_.find(name);
+  if (it == by_name_.end()) return;
+  auto& named = it->second;
+  if (object.name_slot_ >= named.objects.size() || named.objects[object.name_slot_] != &object)
+    return;
+  named.objects[object.name_slot_] = nullptr;
+  if (++named.gone == named.objects.size()) {
+    by_name_.erase(it);
+  } else if (named.gone > 16 && named.gone * 2 > named.objects.size()) {
+    compactNames(named);
+    for (std::size_t i = 0; i < named.objects.size(); ++i)
+      named.objects[i]->name_slot_ = i;
+  }
+}
+
 void Engine::renamed(GameObject& object, const std::string& oldName) {
-  auto& old = by_name_[oldName];
-  old.erase(std::remove(old.begin(), old.end(), &object), old.end());
-  if (old.empty()) by_name_.erase(oldName);
-  auto& list = by_name_[object.name()];
+  removeName(object, oldName);
+  auto& named = by_name_[object.name()];
+  compactNames(named);
   // Keep creation order so that find() is deterministic.
+  auto& list = named.objects;
   list.insert(std::upper_bound(list.begin(), list.end(), &object,
                                [](GameObject* a, GameObject* b) { return a->id() < b->id(); }),
               &object);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    list[i]->name_slot_ = i;
 }
 
 void Engine::reparented(GameObject& object, GameObject* oldParent) {
@@ -160,6 +203,7 @@ void Engine::setLive(Component& c, bool live) {
     listFor(c, true);
     if (!c.started_ && !c.start_pending_) {
       c.start_pending_ = true;
+      c.start_slot_ = start_queue_.size();
       start_queue_.push_back(&c);
     }
     c.onEnable();
@@ -296,47 +340,82 @@ void Engine::runUpdates() {
 // -- destruction ---------------------------------------------------------------------------------
 
 void Engine::flushDestroyed() {
+  ++flush_depth_;
   while (!destroy_queue_.empty()) {
     std::vector<ObjectId> batch;
     batch.swap(destroy_queue_);
     // A queued child may already have gone with its parent, hence the lookup by id.
     for (ObjectId id : batch)
-      if (GameObject* o = findById(id)) freeObject(*o);
+      if (GameObject* o = findById(id)) freeObject(*o, false);
   }
+  if (--flush_depth_ == 0) releaseFreed();
 }
 
-void Engine::freeObject(GameObject& object) {
-  // Children first, so that a parent outlives its children's onDestroy.
-  for (GameObject* child : std::vector<GameObject*>(object.children_)) {
-    child->destroyed_ = true;
-    freeObject(*child);
-  }
-  for (auto& c : object.components_) {
-    if (c->live_) {
-      c->live_ = false;
-      listFor(*c, false);
-      c->onDisable();
+void Engine::freeObject(GameObject& object, bool parentGoesToo) {
+  object.destroyed_ = true;
+  object.freed_ = true;  // a flush started from a callback below passes it by
+  // Children first, so that a parent outlives its children's onDestroy. A callback may add
+  // children to a dying object; they go too.
+  for (bool more = true; more;) {
+    more = false;
+    for (GameObject* child : std::vector<GameObject*>(object.children_)) {
+      if (child->freed_) continue;
+      child->destroyed_ = true;
+      freeObject(*child, true);
+      more = true;
     }
   }
-  for (auto& c : object.components_) {
-    if (c->awoken_) c->onDestroy();
-    routines_.stopOwnedBy(c.get());
-    std::replace(start_queue_.begin(), start_queue_.end(), c.get(),
-                 static_cast<Component*>(nullptr));
+  auto& components = object.components_;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (c.live_) {
+      c.live_ = false;
+      listFor(c, false);
+      c.onDisable();
+    }
+  }
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (c.awoken_) c.onDestroy();
+    routines_.stopOwnedBy(&c);
+    if (c.start_pending_) {
+      start_queue_[c.start_slot_] = nullptr;
+      c.start_pending_ = false;
+    }
   }
   for (auto& s : systems_)
     s->objectDestroyed(object);
+  for (const auto& c : components)
+    index_.remove(*c);
 
-  if (object.parent_) {
-    auto& siblings = object.parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
-  } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+  // Taken off its parent's (or the roots') list when the flush ends, in one pass per list; a
+  // parent that goes too takes its list with it.
+  if (!parentGoesToo) {
+    if (object.parent_)
+      parents_to_sweep_.push_back(object.parent_);
+    else
+      sweep_roots_ = true;
   }
-  auto& named = by_name_[object.name()];
-  named.erase(std::remove(named.begin(), named.end(), &object), named.end());
-  if (named.empty()) by_name_.erase(object.name());
-  objects_.erase(object.id());  // frees the object; its references expire
+  removeName(object, object.name());
+  object.lifetime_.reset();  // its references expire now
+  auto it = objects_.find(object.id());
+  freed_.push_back(std::move(it->second));
+  objects_.erase(it);
+}
+
+void Engine::releaseFreed() {
+  const auto gone = [](const GameObject* o) { return o->freed_; };
+  std::sort(parents_to_sweep_.begin(), parents_to_sweep_.end());
+  parents_to_sweep_.erase(std::unique(parents_to_sweep_.begin(), parents_to_sweep_.end()),
+                          parents_to_sweep_.end());
+  for (GameObject* parent : parents_to_sweep_)
+    if (!parent->freed_) std::erase_if(parent->children_, gone);
+  parents_to_sweep_.clear();
+  if (sweep_roots_) std::erase_if(roots_, gone);
+  sweep_roots_ = false;
+  std::vector<std::unique_ptr<GameObject>> released;
+  released.swap(freed_);
+  released.clear();  // the objects and their components are deleted here
 }
 
 void Engine::destroySceneObjects() {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/component_index.hpp"
 #include "platform/core/engine_system.hpp"
 #include "platform/core/frame_clock.hpp"
 #include "platform/core/game_object.hpp"
@@ -68,7 +69,8 @@ class Engine {
   GameObject* find(std::string_view name) const;
   GameObject* findById(ObjectId id) const;
   const std::vector<GameObject*>& roots() const { return roots_; }
-  // Every component of kind T on objects active in the hierarchy, in hierarchy order.
+  // Every component of kind T (or of a kind derived from T) on objects active in the hierarchy,
+  // in the order the components were added. Costs what there is of T, not the scene's size.
   template <class T>
   std::vector<T*> findAll(bool includeInactive = false) const;
   std::size_t objectCount() const { return objects_.size(); }
@@ -84,6 +86,8 @@ class Engine {
   std::function<void()> onRender;
 
   // -- used by GameObject and the scene loader ----------------------------------------------
+  const ComponentIndex& componentIndex() const { return index_; }
+  void indexComponent(Component& component) { index_.add(component); }
   void attachComponent(Component& component);
   void componentEnabledChanged(Component& component);
   void objectActivationChanged(GameObject& object);
@@ -102,11 +106,12 @@ class Engine {
   void setLive(Component& c, bool live);
   void listFor(Component& c, bool listed);
   void flushDestroyed();
-  void freeObject(GameObject& object);
+  void freeObject(GameObject& object, bool parentGoesToo);
+  void releaseFreed();
+  void addName(GameObject& object);
+  void removeName(GameObject& object, const std::string& name);
   void runFixedSteps(int steps);
   void runUpdates();
-  template <class T>
-  void collect(GameObject& object, bool includeInactive, std::vector<T*>& out) const;
 
   const ComponentRegistry& registry_;
   EngineConfig config_;
@@ -120,6 +125,7 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::vector<std::shared_ptr<EngineSystem>> systems_;
 
+  ComponentIndex index_;
   std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   // Looked up by string_view without building a string: find() runs every frame in many components.
@@ -127,11 +133,22 @@ class Engine {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
+  // In creation order; null where an object went (compacted now and then).
+  struct NamedObjects {
+    std::vector<GameObject*> objects;
+    std::size_t gone = 0;
+  };
+  std::unordered_map<std::string, NamedObjects, NameHash, std::equal_to<>> by_name_;
   std::vector<Component*> update_list_;
   std::vector<Component*> fixed_list_;
   std::vector<Component*> start_queue_;
   std::vector<ObjectId> destroy_queue_;
+  // Objects whose callbacks ran during the current flush: released, and taken off the lists of
+  // their surviving parents (or the roots) in one pass each, when the outermost flush ends.
+  std::vector<std::unique_ptr<GameObject>> freed_;
+  std::vector<GameObject*> parents_to_sweep_;
+  bool sweep_roots_ = false;
+  int flush_depth_ = 0;
   ObjectId next_id_ = 1;
   bool in_frame_ = false;
   bool holding_callbacks_ = false;
@@ -141,18 +158,8 @@ class Engine {
 };
 
 template <class T>
-void Engine::collect(GameObject& object, bool includeInactive, std::vector<T*>& out) const {
-  if (!includeInactive && !object.activeInHierarchy()) return;
-  for (T* c : object.getComponents<T>())
-    out.push_back(c);
-  for (GameObject* child : object.children())
-    collect(*child, includeInactive, out);
-}
-
-template <class T>
 std::vector<T*> Engine::findAll(bool includeInactive) const {
-  std::vector<T*> out;
-  for (GameObject* root : roots_)
-    collect(*root, includeInactive, out);
-  return out;
+  return index_.all<T>([includeInactive](const Component& c) {
+    return includeInactive || c.gameObject().activeInHierarchy();
+  });
 }

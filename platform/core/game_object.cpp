@@ -6,7 +6,11 @@
 #include "platform/scene/registry.hpp"
 
 GameObject::GameObject(Engine& engine, ObjectId id, std::string name)
-    : engine_(engine), id_(id), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine),
+      index_(engine.componentIndex()),
+      id_(id),
+      name_(std::move(name)),
+      transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -99,6 +103,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component,
   ref.object_ = this;
   ref.kind_ = kind ? kind : engine_.registry().kindOf(ref);
   components_.push_back(std::move(component));
+  engine_.indexComponent(ref);
   if (attached_) engine_.attachComponent(ref);
   return ref;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/component_index.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/transform.hpp"
 
@@ -89,6 +90,7 @@ class GameObject {
   void updateHierarchyActivation(bool parentActive);
 
   Engine& engine_;
+  const ComponentIndex& index_;
   ObjectId id_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -97,6 +99,8 @@ class GameObject {
   bool persistent_ = false;
   bool destroyed_ = false;
   bool attached_ = false;
+  bool freed_ = false;         // its callbacks have run and it waits to be released
+  std::size_t name_slot_ = 0;  // index in the engine's list of objects of this name
   unsigned subtree_transform_version_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;
@@ -107,10 +111,20 @@ class GameObject {
 
 // -- template definitions ------------------------------------------------------------------------
 
+namespace game_object_detail {
+template <class T>
+T* as(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+}  // namespace game_object_detail
+
 template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_)
-    if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    if (index_.is<T>(*c)) return game_object_detail::as<T>(c.get());
   return nullptr;
 }
 
@@ -118,7 +132,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+    if (index_.is<T>(*c)) out.push_back(game_object_detail::as<T>(c.get()));
   return out;
 }
 

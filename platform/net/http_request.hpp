@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/image/png.hpp"
+#include "platform/image/picture.hpp"
 
 class Engine;
 class HttpRequest;

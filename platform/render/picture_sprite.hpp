@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/image/png.hpp"
+#include "platform/image/picture.hpp"
 #include "platform/scene/asset_refs.hpp"
 #include "platform/util/math.hpp"
 

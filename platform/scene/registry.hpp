@@ -67,6 +67,7 @@ struct FieldProblem {
 
 struct ComponentKind {
   std::string name;
+  int number = -1;  // fixed at registration: the engine's per-kind lists are found by it
   std::type_index type = typeid(void);
   std::vector<std::type_index> bases;  // registered classes this kind derives from
   std::function<std::unique_ptr<Component>()> create;
@@ -185,6 +186,7 @@ class ComponentRegistry {
   KindBuilder<T> kind(std::string name) {
     auto kind = std::make_unique<ComponentKind>();
     kind->name = name;
+    kind->number = next_number_++;
     kind->type = typeid(T);
     kind->create = [] { return std::make_unique<T>(); };
     ComponentKind& ref = *kind;
@@ -219,6 +221,7 @@ class ComponentRegistry {
   KindBuilder<T> kindWithoutFactory(std::string name) {
     auto kind = std::make_unique<ComponentKind>();
     kind->name = name;
+    kind->number = next_number_++;
     kind->type = typeid(T);
     ComponentKind& ref = *kind;
     by_type_[ref.type] = &ref;
@@ -229,6 +232,7 @@ class ComponentRegistry {
   std::map<std::string, std::unique_ptr<ComponentKind>, std::less<>> kinds_;
   std::map<std::type_index, const ComponentKind*> by_type_;
   std::map<std::string, const EnumInfo*, std::less<>> enums_;
+  int next_number_ = 0;
 };
 
 // -- template definitions ------------------------------------------------------------------------

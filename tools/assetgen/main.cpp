@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "backends/picture/picture_io.hpp"
 #include "tools/assetgen/sounds.hpp"
 #include "tools/assetgen/sprites.hpp"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/image/png.hpp"
+#include "platform/image/picture.hpp"
 
 struct Rgba {
   float r = 0, g = 0, b = 0, a = 0;

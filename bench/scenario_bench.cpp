@@ -1,0 +1,236 @@
+// The parking scenario at scale: level_1 with its car, controls and flow, plus N static boxes and
+// N/10 sensor slots, driven by scripted input (ready, then full throttle at full right lock),
+// frames of 1/60 s with physics at 50 Hz. Beside it, bare Box2D stepping the same world on the
+// same clock, and the scene's load and tear-down.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runtime.hpp"
+#include "backends/box2d/box2d_include.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/pointer_system.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 0.02f;
+constexpr float kBoxSpacing = 3.0f;
+constexpr float kFieldX = 30.0f;  // the boxes and slots stand right of the level's arena
+
+// Box i of n on a square grid right of the arena; slots get a grid of their own above it.
+Vec2 gridPoint(int i, int n, float spacing, float y0) {
+  const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))));
+  return {kFieldX + static_cast<float>(i % side) * spacing,
+          y0 + static_cast<float>(i / side) * spacing};
+}
+Vec2 boxAt(int i, int n) {
+  return gridPoint(i, n, kBoxSpacing, 0.0f);
+}
+Vec2 slotAt(int i, int n) {
+  return gridPoint(i, n, 8.0f, -20.0f - 8.0f * std::ceil(std::sqrt(static_cast<float>(n))));
+}
+
+const std::string& levelText() {
+  static const std::string text = [] {
+    std::ifstream in(std::string(PARKING_ASSET_DIR) + "/scenes/level_1.json");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }();
+  return text;
+}
+
+// level_1 with the boxes and slots added after its own objects.
+std::string scenarioScene(int boxes) {
+  Json scene = Json::parse(levelText());
+  Json& objects = scene["objects"];
+  for (int i = 0; i < boxes; ++i) {
+    const Vec2 p = boxAt(i, boxes);
+    objects.push_back({{"name", "box"},
+                       {"tag", "enemy"},
+                       {"transform", {{"position", {p.x, p.y}}}},
+                       {"components",
+                        {{{"kind", "SpriteRenderer"}, {"sprite", "wall"}, {"size", {1, 1}}},
+                         {{"kind", "BoxCollider2D"}, {"size", {1, 1}}}}}});
+  }
+  const int slots = boxes / 10;
+  for (int i = 0; i < slots; ++i) {
+    const Vec2 p = slotAt(i, slots);
+    objects.push_back({{"name", "bay"},
+                       {"tag", "Finish"},
+                       {"transform", {{"position", {p.x, p.y}}}},
+                       {"components",
+                        {{{"kind", "SpriteRenderer"}, {"sprite", "slot"}, {"size", {5.2, 3.0}}},
+                         {{"kind", "BoxCollider2D"}, {"size", {5.2, 3.0}}, {"isTrigger", true}}}}});
+  }
+  return scene.dump();
+}
+
+std::unique_ptr<Engine> freshEngine() {
+  EngineConfig config;
+  config.screen = {1280, 720, 96.0f};
+  auto engine = std::make_unique<Engine>(gameRegistry(), config);
+  RuntimeOptions options;
+  options.memoryStore = true;
+  options.adsDisabled = true;
+  installRuntime(*engine, options);
+  return engine;
+}
+
+GameObject* objectAt(Engine& engine, std::string_view path) {
+  GameObject* canvas = engine.find("Canvas");
+  return canvas ? canvas->findDescendant(path) : nullptr;
+}
+
+// The scripted input: ready at frame 5; at frame 200 the throttle is held and the wheel turned
+// to full right lock by a finger dragged clockwise round its centre, and both stay held.
+bool playScript(Engine& engine, std::string& error) {
+  GameObject* ready = objectAt(engine, "readyButton");
+  GameObject* throttle = objectAt(engine, "controls/throttlePedal");
+  GameObject* wheel = objectAt(engine, "controls/steeringWheel");
+  if (!ready || !throttle || !wheel)
+    return error = "level_1 has no ready button, throttle pedal or steering wheel", false;
+  for (int frame = 1; frame < 200; ++frame) {
+    if (frame == 5) {
+      const Vec2 at = PointerSystem::centreOf(*ready);
+      engine.pointers().push({100, PointerPhase::Down, at});
+      engine.pointers().push({100, PointerPhase::Up, at});
+    }
+    engine.runFrame(kFrame);
+  }
+  engine.pointers().push({101, PointerPhase::Down, PointerSystem::centreOf(*throttle)});
+  const Vec2 centre = PointerSystem::centreOf(*wheel);
+  const auto around = [&](float degrees) {
+    const float r = degrees * 0.017453292f;
+    return Vec2{centre.x + 60.0f * std::cos(r), centre.y + 60.0f * std::sin(r)};
+  };
+  engine.pointers().push({102, PointerPhase::Down, around(100.0f)});
+  engine.runFrame(kFrame);
+  for (int i = 1; i <= 20; ++i) {
+    engine.pointers().push({102, PointerPhase::Drag, around(100.0f - 8.0f * i)});
+    engine.runFrame(kFrame);
+  }
+  return true;
+}
+
+void ScenarioFrame(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  auto engine = freshEngine();
+  if (!engine->scenes().loadSceneFromText("scenario", scenarioScene(boxes)))
+    return state.SkipWithError("the scenario scene does not load");
+  std::string error;
+  if (!playScript(*engine, error)) return state.SkipWithError(error.c_str());
+  GameObject* car = engine->find("car");
+  const Vec3 start = car->transform().position();
+  for (auto _ : state)
+    engine->runFrame(kFrame);
+  const Vec3 end = car->transform().position();
+  state.counters["carMoved"] = std::hypot(end.x - start.x, end.y - start.y);
+}
+BENCHMARK(ScenarioFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same world in Box2D alone, on the same clock: the level's four walls, the boxes and the
+// slots (sensors) as fixtures of static bodies, and a kinematic car driven round a circle.
+void BareBox2DScenario(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0.0f, 0.0f));
+  b2BodyDef groundDef;
+  b2Body* ground = world.CreateBody(&groundDef);
+  const auto box = [&](Vec2 at, Vec2 size, bool sensor) {
+    b2PolygonShape shape;
+    shape.SetAsBox(size.x * 0.5f, size.y * 0.5f, b2Vec2(at.x, at.y), 0.0f);
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.isSensor = sensor;
+    ground->CreateFixture(&def);
+  };
+  box({0, 11.5f}, {42, 1}, false);
+  box({0, -11.5f}, {42, 1}, false);
+  box({-20.5f, 0}, {1, 24}, false);
+  box({20.5f, 0}, {1, 24}, false);
+  box({10, 0}, {5.2f, 3.0f}, true);
+  for (int i = 0; i < boxes; ++i)
+    box(boxAt(i, boxes), {1, 1}, false);
+  for (int i = 0; i < boxes / 10; ++i)
+    box(slotAt(i, boxes / 10), {5.2f, 3.0f}, true);
+  b2BodyDef carDef;
+  carDef.type = b2_kinematicBody;
+  carDef.position.Set(-14.0f, 0.0f);
+  b2Body* car = world.CreateBody(&carDef);
+  b2PolygonShape carShape;
+  carShape.SetAsBox(2.1f, 0.95f);
+  car->CreateFixture(&carShape, 1.0f);
+  float time = 0.0f, pending = 0.0f;
+  for (auto _ : state) {
+    pending += kFrame;
+    while (pending >= kStep) {
+      pending -= kStep;
+      time += kStep;
+      const float a = time * 0.5f;
+      car->SetLinearVelocity(b2Vec2(-3.0f * std::sin(a), 3.0f * std::cos(a)));
+      car->SetAngularVelocity(0.5f);
+      world.Step(kStep, 8, 3);
+    }
+  }
+}
+BENCHMARK(BareBox2DScenario)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Parsing, building and the first frame (which makes the fixtures) of the scenario scene.
+void ScenarioLoad(benchmark::State& state) {
+  const std::string text = scenarioScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto engine = freshEngine();
+    const auto start = Clock::now();
+    const bool ok = engine->scenes().loadSceneFromText("scenario", text);
+    engine->runFrame(kFrame);
+    state.SetIterationTime(secondsSince(start));
+    if (!ok) return state.SkipWithError("the scenario scene does not load");
+  }
+}
+BENCHMARK(ScenarioLoad)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Destroying every object of the loaded scenario scene, after some frames of play.
+void ScenarioTearDown(benchmark::State& state) {
+  const std::string text = scenarioScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto engine = freshEngine();
+    if (!engine->scenes().loadSceneFromText("scenario", text))
+      return state.SkipWithError("the scenario scene does not load");
+    for (int i = 0; i < 10; ++i)
+      engine->runFrame(kFrame);
+    const auto start = Clock::now();
+    engine->destroySceneObjects();
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+BENCHMARK(ScenarioTearDown)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
