@@ -1,6 +1,7 @@
-// The left-handed layout on the shipped levels: every control mirrored across the screen,
-// still wholly on screen and clear of the parking slots and of the car at its start; and the
-// mirrored pedals still drive the car through the headless runner.
+// The left-handed layout on the shipped levels: every control mirrored across the screen and
+// still wholly on screen, and the mirrored pedals still drive the car through the headless
+// runner. (Whether a level keeps its slots and the car's start clear of the controls, in either
+// layout, is the level layout's own check.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 #include "app/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/physics/collider2d.hpp"
-#include "platform/render/camera.hpp"
-#include "platform/render/sprite_renderer.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/parking_runner.hpp"
@@ -22,7 +20,6 @@ namespace {
 
 struct Box {
   float x0, y0, x1, y1;
-  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
 Box bounds(const std::array<Vec2, 4>& corners) {
@@ -38,7 +35,6 @@ Box bounds(const std::array<Vec2, 4>& corners) {
 
 struct Layout {
   std::map<std::string, Box> controls;
-  std::vector<std::pair<std::string, Box>> keepClear;  // slots and the car, on screen
 };
 
 Layout layoutOf(const std::string& level, bool leftHanded) {
@@ -58,32 +54,16 @@ Layout layoutOf(const std::string& level, bool leftHanded) {
   for (GameObject* c : controls->children())
     if (auto* rect = c->getComponent<RectTransform>())
       out.controls[c->name()] = bounds(rect->screenRect());
-  const Camera* camera = Camera::main(engine);
-  for (GameObject* root : engine.roots()) {
-    if (!root->compareTag("Finish") && !root->compareTag("Player")) continue;
-    auto* box = root->getComponent<BoxCollider2D>();
-    if (!box || !camera) continue;
-    std::array<Vec2, 4> corners;
-    const Vec2 h = box->size * 0.5f;
-    const Vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-    for (int i = 0; i < 4; ++i)
-      corners[i] = camera
-                       ->worldToScreenPoint(root->transform().transformPoint(
-                           Vec3(local[i].x + box->offset.x, local[i].y + box->offset.y, 0.0f)))
-                       .xy();
-    out.keepClear.push_back({root->name(), bounds(corners)});
-  }
   return out;
 }
 
-TEST(LeftHandedLayout, MirrorsEveryControlAndKeepsThemOnScreenAndClearOfTheSlotsAndTheCar) {
+TEST(LeftHandedLayout, MirrorsEveryControlAndKeepsThemOnScreen) {
   for (const char* level : {"level_1", "level_2", "level_3"}) {
     SCOPED_TRACE(level);
     const Layout right = layoutOf(level, false);
     const Layout left = layoutOf(level, true);
     ASSERT_GE(right.controls.size(), 4u) << "wheel, pedals and gear stick";
     ASSERT_EQ(left.controls.size(), right.controls.size());
-    EXPECT_GE(right.keepClear.size(), 2u) << "a slot and the car";
     for (const auto& [name, r] : right.controls) {
       SCOPED_TRACE(name);
       const Box& l = left.controls.at(name);
@@ -97,10 +77,6 @@ TEST(LeftHandedLayout, MirrorsEveryControlAndKeepsThemOnScreenAndClearOfTheSlots
         EXPECT_LE(b->x1, 1280.0f);
         EXPECT_LE(b->y1, 720.0f);
       }
-      for (const Layout* layout : {&right, &left})
-        for (const auto& [what, zone] : layout->keepClear)
-          EXPECT_FALSE(layout->controls.at(name).overlaps(zone))
-              << (layout == &left ? "left-handed: " : "right-handed: ") << "covers " << what;
     }
     // The wheel moves to the right half, the pedals to the left.
     EXPECT_GT(left.controls.at("steeringWheel").x0, 640.0f);
