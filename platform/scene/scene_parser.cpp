@@ -365,6 +365,10 @@ std::optional<std::string> SceneChecker::checkListener(const Json& l) const {
     return "a " + kindName + " component on \"" + l["target"].get<std::string>() + "\"";
   if (hasSet) {
     if (!l["set"].is_string()) return "a field name in \"set\"";
+    // Every component can be switched on and off, as in a component's own "enabled" key.
+    if (l["set"] == "enabled")
+      return arg.is_boolean() ? std::nullopt
+                              : std::optional<std::string>("arg: expected true or false");
     const FieldInfo* f = kind->field(l["set"].get<std::string>());
     if (!f || f->isPrivate || f->readOnly) return "a public field of " + kindName + " in \"set\"";
     if (!l.contains("arg")) return "an \"arg\" with the value to set";
