@@ -155,7 +155,7 @@ def level_reverse_top():
 def level_narrow_lane():
     pillars = ([pillar("pillarN%d" % i, x, 4.6) for i, x in enumerate(range(-15, -4, 2))] +
                [pillar("pillarS%d" % i, x, 1.4) for i, x in enumerate(range(-15, -4, 2))])
-    return base("a narrow lane between pillars", (-17.5, 3, 0),
+    return base("a narrow lane between pillars", (-16.8, 3, 0),
                 [("D", [("C", 250), ("R", 82), ("C", 67)], 60)], {"stars": 3},
                 obstacles=pillars, tune=[(0, 0, 150, 360), (0, 1, 40, 160), (0, 2, 10, 120)],
                 aim={"x": 1.0, "heading": -90})
@@ -220,6 +220,6 @@ def level_timed_garage():
                 around=lambda pose: {"obstacles": garage(pose, 6.0, 3.0)})
 
 
-LEVELS.update({10: level_parallel, 11: level_reverse_top, 12: level_narrow_lane,
-               13: level_angled_top, 14: level_garage, 15: level_garage_reverse,
-               16: level_timed_reverse, 17: level_timed_garage})
+# Parallel parking (level_parallel) is not shipped yet: its plan does not yet clear the parked cars.
+LEVELS.update({10: level_reverse_top, 11: level_narrow_lane, 12: level_angled_top, 13: level_garage,
+               14: level_garage_reverse, 15: level_timed_reverse, 16: level_timed_garage})
