@@ -132,3 +132,94 @@ def level_10():
 
 LEVELS.update({2: level_2, 3: level_3, 4: level_4, 5: level_5, 6: level_6, 7: level_7, 8: level_8,
                9: level_10})
+
+
+def level_parallel():
+    return base("parallel parking between two cars", (-16, 4.0, 0),
+                [("D", [("C", 200)], 70), ("R", [("L", 55), ("R", 70)], 60)],
+                {"stars": 2, "size": (6.8, 2.6)},
+                tune=[(1, 0, 20, 120), (1, 1, 20, 140), (0, 0, 100, 360)],
+                aim={"x": 0.0, "y": 7.0, "heading": 0},
+                around=lambda pose: {"obstacles": in_line(pose, 5.7)})
+
+
+def level_reverse_top():
+    return base("reversing up into the top row", (-15, 3, 0),
+                [("D", [("C", 180)], 70), ("R", [("L", 90), ("C", 60)], 60)],
+                {"stars": 2, "reverse": True},
+                tune=[(0, 0, 60, 360), (1, 0, 40, 160), (1, 1, 5, 160)],
+                aim={"x": 3.0, "y": 10.3, "heading": -90},
+                around=lambda pose: {"obstacles": neighbours(pose, 3.0, ("car_red", "car_blue"))})
+
+
+def level_narrow_lane():
+    pillars = ([pillar("pillarN%d" % i, x, 4.6) for i, x in enumerate(range(-15, -4, 2))] +
+               [pillar("pillarS%d" % i, x, 1.4) for i, x in enumerate(range(-15, -4, 2))])
+    return base("a narrow lane between pillars", (-16.8, 3, 0),
+                [("D", [("C", 250), ("R", 82), ("C", 67)], 60)], {"stars": 3},
+                obstacles=pillars, tune=[(0, 0, 150, 360), (0, 1, 40, 160), (0, 2, 10, 120)],
+                aim={"x": 1.0, "heading": -90})
+
+
+def level_angled_top():
+    return base("an angled bay in the top row", (-16, 2, 0),
+                [("D", [("C", 150), (-11, 40), ("=", 40), ("C", 40)], 60)], {"stars": 3},
+                tune=[(0, 0, 20, 350), (0, 2, 5, 120), (0, 3, 10, 200)],
+                aim={"x": 3.0, "y": 9.8, "heading": 45},
+                around=lambda pose: {"obstacles": neighbours(pose, 3.0, ("car_green", "car_red"))})
+
+
+def garage(pose, depth=6.2, width=3.3, door=True):
+    """Walls round a slot at `pose` (open at the slot's entrance, -x in the slot's frame) and the
+    garage door standing open beside the entrance."""
+    import math
+    x, y, h = pose
+    c, s = math.cos(math.radians(h)), math.sin(math.radians(h))
+    def at(lx, ly):
+        return (x + c * lx - s * ly, y + s * lx + c * ly)
+    t = 0.3
+    parts = [mk.block("garageBack", at(depth / 2 + t / 2, 0), (t, width + 2 * t), h),
+             mk.block("garageLeft", at(0, width / 2 + t / 2), (depth, t), h),
+             mk.block("garageRight", at(0, -width / 2 - t / 2), (depth, t), h)]
+    if door:
+        # The door, swung open outwards against the left wall's line.
+        parts.append(mk.block("garageDoor", at(-depth / 2 - 0.9, width / 2 + t / 2 + 0.05), (1.8, 0.15),
+                              h, sprite="wall_hazard"))
+    return parts
+
+
+def level_garage():
+    return base("into the garage", (-15, 3, 0),
+                [("D", [("C", 180), ("R", 82), ("C", 80)], 60)], {"stars": 2, "size": (5.6, 2.7)},
+                tune=[(0, 0, 60, 360), (0, 1, 40, 160), (0, 2, 20, 150)],
+                aim={"x": -2.0, "y": -8.5, "heading": -90},
+                around=lambda pose: {"obstacles": garage(pose)})
+
+
+def level_garage_reverse():
+    return base("reversing into the garage", (-15, 3, 0),
+                [("D", [("C", 200)], 70), ("R", [("R", 90), ("C", 80)], 60)],
+                {"stars": 3, "reverse": True, "size": (5.4, 2.6)},
+                tune=[(0, 0, 60, 360), (1, 0, 40, 160), (1, 1, 20, 160)],
+                aim={"x": -1.0, "y": -8.0, "heading": 90},
+                around=lambda pose: {"obstacles": garage((pose[0], pose[1], pose[2] + 180), 6.0, 3.1)})
+
+
+def level_timed_reverse():
+    return base("against the clock, backwards", (8, 3, 0),
+                [("R", [("C", 200)], 60)], {"stars": 3, "reverse": True},
+                tune=[(0, 0, 20, 300)], aim={"x": -12.0}, timed=True,
+                around=lambda pose: {"obstacles": neighbours(pose, 2.6, ("car_red", "car_green"))})
+
+
+def level_timed_garage():
+    return base("against the clock: the garage", (-16, 3, 0),
+                [("D", [("C", 180), ("R", 82), ("C", 80)], 60)], {"stars": 3, "size": (5.2, 2.5)},
+                tune=[(0, 0, 60, 360), (0, 1, 40, 160), (0, 2, 20, 150)],
+                aim={"x": 2.5, "y": -8.5, "heading": -90}, timed=True,
+                around=lambda pose: {"obstacles": garage(pose, 6.0, 3.0)})
+
+
+# Parallel parking (level_parallel) is not shipped yet: its plan does not yet clear the parked cars.
+LEVELS.update({10: level_reverse_top, 11: level_narrow_lane, 12: level_angled_top, 13: level_garage,
+               14: level_garage_reverse, 15: level_timed_reverse, 16: level_timed_garage})
