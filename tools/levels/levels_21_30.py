@@ -29,7 +29,7 @@ def parallel_tight():
     return lvl.base("parallel parking into a tight gap", (-14, 3.5, 0),
                     [("D", [("C", 150)], 70), ("R", [("L", 40), ("R", 50)], 60)],
                     {"stars": 3, "name": "slotTight", "size": (6.2, 2.4)}, slots=[easy],
-                    tune=[(0, 0, 60, 320), (1, 0, 15, 100), (1, 1, 15, 120)],
+                    tune=[(0, 0, 60, 320), (1, 0, 15, 160), (1, 1, 15, 200)],
                     aim={"x": -1.0, "y": 6.9, "heading": 0},
                     around=lambda pose: {"obstacles": lvl.in_line(pose, 5.4)})
 
