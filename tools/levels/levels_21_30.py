@@ -58,4 +58,14 @@ def level_22():
                                                     "pos": (10.0, 10.5), "rot": 90}]})
 
 
-LEVELS = {21: level_21, 22: level_22}
+def level_23():
+    # Backwards the whole length of a narrow lane of pillars into a tight slot, against the clock.
+    pillars = (pillar_row("pillarNorth", range(-5, 6, 3), 5.0) +
+               pillar_row("pillarSouth", range(-5, 6, 3), 1.0))
+    return lvl.base("reversing down a narrow lane", (10, 3, 0),
+                    [("R", [("C", 60)], 60)], {"stars": 3, "reverse": True},
+                    obstacles=pillars, timed=True, tune=[(0, 0, 20, 300)], aim={"x": -11.0},
+                    around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.9)})
+
+
+LEVELS = {21: level_21, 22: level_22, 23: level_23}
