@@ -12,8 +12,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/hitbox_view.hpp"
 #include "platform/render/line_renderer.hpp"
-#include "platform/render/sprite_renderer.hpp"
 #include "platform/render/picture_sprite.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_layout.hpp"
 #include "platform/ui/image.hpp"
@@ -278,8 +278,8 @@ void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
   std::vector<int> idx;
   for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
     idx.insert(idx.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer_, textures_.get(image.sprite), v.data(),
-                     static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  SDL_RenderGeometry(renderer_, textures_.get(image.sprite), v.data(), static_cast<int>(v.size()),
+                     idx.data(), static_cast<int>(idx.size()));
 }
 
 void SceneRenderer::drawText(const std::string& text, int pixelSize, int align, Color colour,
