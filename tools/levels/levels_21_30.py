@@ -1,25 +1,12 @@
 """The hard end of the curve, level_21 to level_30: the moves of the earlier levels combined, in
 tighter slots, between pillars and against the clock. Each is a function returning its layout
 and the plan that solves it, in the form of levels.py; make_levels.py builds and proves them."""
-import math
-
 import levels as lvl
 import make_levels as mk
 
 
 def pillar_row(prefix, xs, y, size=(1.0, 1.0)):
     return [lvl.pillar("%s%d" % (prefix, i), x, y, size) for i, x in enumerate(xs)]
-
-
-def cones(prefix, points):
-    return [mk.block("%s%d" % (prefix, i), p, (0.8, 0.8), sprite="cone", order=1)
-            for i, p in enumerate(points)]
-
-
-def across(pose, offset):
-    """The point `offset` metres to the left of a pose's heading."""
-    x, y, h = pose
-    return x - math.sin(math.radians(h)) * offset, y + math.cos(math.radians(h)) * offset
 
 
 def parallel_tight():
@@ -68,4 +55,16 @@ def level_23():
                     around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.9)})
 
 
-LEVELS = {21: level_21, 22: level_22, 23: level_23}
+def level_24():
+    # Between two rows of pillars, then a left turn up into a tight bay of the top row.
+    pillars = (pillar_row("pillarNorth", range(-14, -2, 4), 5.6) +
+               pillar_row("pillarSouth", range(-12, 0, 4), 0.4))
+    return lvl.base("pillars, then up into the top row", (-17, 3, 0),
+                    [("D", [("C", 60), ("L", 50), ("C", 40)], 60)], {"stars": 3},
+                    obstacles=pillars, timed=True,
+                    tune=[(0, 0, 40, 420), (0, 1, 30, 160), (0, 2, 10, 120)],
+                    aim={"x": 4.5, "heading": 90},
+                    around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.8)})
+
+
+LEVELS = {21: level_21, 22: level_22, 23: level_23, 24: level_24}
