@@ -12,8 +12,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/hitbox_view.hpp"
 #include "platform/render/line_renderer.hpp"
-#include "platform/render/sprite_renderer.hpp"
 #include "platform/render/picture_sprite.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_layout.hpp"
 #include "platform/ui/image.hpp"
@@ -132,6 +132,13 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
   const float w = sprite.size.x * std::fabs(scale.x) / perPixel;
   const float h = sprite.size.y * std::fabs(scale.y) / perPixel;
   const SDL_FPoint centre = toTarget(camera.worldToScreenPoint(t.position()).xy());
+  // Nothing to draw when the sprite's bounding circle is off the screen.
+  const float reach = 0.5f * std::sqrt(w * w + h * h);
+  const Screen& screen = engine_.screen();
+  if (centre.x + reach < 0.0f || centre.y + reach < 0.0f ||
+      centre.x - reach > static_cast<float>(screen.width) ||
+      centre.y - reach > static_cast<float>(screen.height))
+    return;
   // A blit (rotated when needed) is much cheaper than textured triangles, above all in software.
   // The pivot (the centre unless the sprite was made with another) sits on the object.
   const Vec2 pivot = sprite.sprite.picture ? sprite.sprite.picture->pivot : Vec2{0.5f, 0.5f};
@@ -278,8 +285,8 @@ void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
   std::vector<int> idx;
   for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
     idx.insert(idx.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer_, textures_.get(image.sprite), v.data(),
-                     static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  SDL_RenderGeometry(renderer_, textures_.get(image.sprite), v.data(), static_cast<int>(v.size()),
+                     idx.data(), static_cast<int>(idx.size()));
 }
 
 void SceneRenderer::drawText(const std::string& text, int pixelSize, int align, Color colour,
