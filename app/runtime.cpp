@@ -3,7 +3,7 @@
 #include "backends/box2d/box2d_physics.hpp"
 #include "backends/curl/curl_http.hpp"
 #include "backends/openal/openal_output.hpp"
-#include "backends/sdl/picture_decoder.hpp"
+#include "backends/picture/downloaded_picture.hpp"
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game_registration.hpp"
@@ -33,7 +33,7 @@ void installAudioDevice(Engine& engine) {
 void installHttp(Engine& engine) {
   // Headless frames run back to back: let each wait a little for the network, so a download
   // ends after a few frames, as it would in the window.
-  installCurlHttp(engine, HttpLimits{}, decodePictureBytes, engine.headless() ? 50 : 0);
+  installCurlHttp(engine, HttpLimits{}, decodeDownloadedPicture, engine.headless() ? 50 : 0);
 }
 
 void installRuntime(Engine& engine, const RuntimeOptions& options) {

@@ -4,10 +4,10 @@
 
 #include "app/key_controls.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
+#include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
-#include "backends/sdl/sdl_url_opener.hpp"
 
 int runWindow(const WindowRunOptions& options) {
   EngineConfig config;

@@ -48,8 +48,8 @@ TEST(AdZone, BannerSizeFollowsTheScreenDensity) {
     float dpi;
     Vec2 size;
   };
-  for (const Case& c : std::vector<Case>{{160, {320, 50}}, {320, {640, 100}}, {480, {960, 150}},
-                                         {120, {240, 37.5f}}}) {
+  for (const Case& c : std::vector<Case>{
+           {160, {320, 50}}, {320, {640, 100}}, {480, {960, 150}}, {120, {240, 37.5f}}}) {
     EngineConfig config;
     config.screen.dpi = c.dpi;
     Engine engine(gameRegistry(), config);
@@ -60,17 +60,17 @@ TEST(AdZone, BannerSizeFollowsTheScreenDensity) {
 }
 
 TEST(AdZone, HeadlessRunsTakeTheDensityFromTheCommandLine) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("ad_startup_test_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("ad_startup_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string item = "/Canvas/bannerZone:adZoneBehaviour.realBannerResolution";
   for (const auto& [args, expected] : std::vector<std::pair<std::string, std::vector<float>>>{
            {"", {320, 50}}, {"--dpi 480", {960, 150}}}) {
-    const HeadlessTrace run = runHeadlessBinary(
-        dir,
-        "--scene shop --frames 1 --store " + (dir / "s.db").string() + " --trace " + item + " " +
-            args,
-        "");
+    const HeadlessTrace run =
+        runHeadlessBinary(dir,
+                          "--scene shop --frames 1 --store " + (dir / "s.db").string() +
+                              " --trace " + item + " " + args,
+                          "");
     ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
     EXPECT_EQ(run.frames[1][item].get<std::vector<float>>(), expected) << args;
   }

@@ -2,6 +2,9 @@
 // player may meet, with the request released however its waiter ends.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,7 +13,7 @@
 
 #include "app/runtime.hpp"
 #include "backends/curl/curl_http.hpp"
-#include "backends/sdl/picture_decoder.hpp"
+#include "backends/picture/downloaded_picture.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/net/http_request.hpp"
 #include "tests/loopback_server.hpp"
@@ -20,7 +23,7 @@ namespace {
 struct HttpWorld {
   explicit HttpWorld(HttpLimits limits = shortLimits()) {
     engine = std::make_unique<Engine>(gameRegistry());
-    installCurlHttp(*engine, limits, decodePictureBytes);
+    installCurlHttp(*engine, limits, decodeDownloadedPicture);
   }
   static HttpLimits shortLimits() {
     HttpLimits limits;
@@ -83,6 +86,33 @@ TEST(Http, DecodesPngAndRefusesWhatIsNoPicture) {
   auto text = w.fetch(w.server.url("/not-a-picture.png"), HttpBody::Picture);
   EXPECT_TRUE(text->isNetworkError());
   EXPECT_EQ(text->error(), "the answer is not a picture: neither a PNG nor a JPEG picture");
+}
+
+// A JPEG picture of one colour, written by SDL2_image.
+std::string jpegOf(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, r, g, b, 255));
+  std::vector<char> buffer(1 << 20);
+  SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  const bool saved = IMG_SaveJPG_RW(surface, out, 0, 95) == 0;
+  const auto size = static_cast<std::size_t>(SDL_RWtell(out));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  return saved ? std::string(buffer.data(), size) : std::string();
+}
+
+TEST(Http, DecodesJpeg) {
+  HttpWorld w;
+  w.server.jpeg = jpegOf(24, 12, 0, 0, 255);
+  ASSERT_FALSE(w.server.jpeg.empty()) << IMG_GetError();
+  auto photo = w.fetch(w.server.url("/photo.jpg"), HttpBody::Picture);
+  ASSERT_FALSE(photo->isNetworkError()) << photo->error();
+  EXPECT_EQ(photo->picture().width, 24);
+  EXPECT_EQ(photo->picture().height, 12);
+  const auto& px = photo->picture().pixels;
+  EXPECT_LT(px[0], 16);  // blue, within the loss of the compression
+  EXPECT_GT(px[2], 239);
+  EXPECT_EQ(px[3], 255);
 }
 
 // Each failure ends the request as a network error whose text says what happened.

@@ -42,6 +42,9 @@ class LoopbackServer {
                                         : pngOf(8, 8, 0, 0, 255),
                       "image/png");
     });
+    server_.Get("/photo.jpg", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(jpeg, "image/jpeg");
+    });
     server_.Get("/not-a-picture.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>this is not a picture</html>", "image/png");
     });
@@ -117,6 +120,7 @@ class LoopbackServer {
   }
 
   std::string catalogue;
+  std::string jpeg;  // served at /photo.jpg
 
  private:
   static int listeningSocketThatNeverAnswers(int* port) {

@@ -58,7 +58,7 @@ TEST(RigidCarRunner, AScriptedDriveSteersBrakesAndReversesTheWholeCar) {
     trace += "," + w;
   const HeadlessTrace run =
       runHeadlessBinary(folder.path(),
-                        "--no-ads --scene level_33 --dt 0.015625 --frames 600 --store " +
+                        "--no-ads --scene level_31 --dt 0.015625 --frames 600 --store " +
                             (folder.path() / "store").string() + " --trace " + trace,
                         script);
   ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
@@ -88,7 +88,7 @@ TEST(RigidCarRunner, AScriptedDriveSteersBrakesAndReversesTheWholeCar) {
   EXPECT_GT(top, 3.0f);
   EXPECT_LE(top, 8.0f + 1e-3f) << "the prefab's maxSpeed";
   EXPECT_GT(maxWheelAngle, 30.0f) << "the front wheels reached most of their lock";
-  EXPECT_GT(pose(f[380], "/car").degrees, 180.0f + 20.0f) << "the car turned left";
+  EXPECT_GT(pose(f[380], "/car").degrees, 20.0f) << "the car turned left";
 
   EXPECT_GT(maxDrag, 1.0f + 5.0f) << "the brake ratchets the drag up";
   EXPECT_EQ(f[480]["/car:Rigidbody2D.drag"].get<float>(), 1.0f)

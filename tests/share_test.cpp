@@ -42,14 +42,14 @@ struct BinaryRun {
     std::string script = "1 call /Canvas/winPanel:GameObject.SetActive true\n";
     int frame = 3;
     for (const auto& b : buttons)
-      script += std::to_string(frame++) + " call /Canvas/winPanel/" + b +
-                ":SocialCanvasButton.action\n";
+      script +=
+          std::to_string(frame++) + " call /Canvas/winPanel/" + b + ":SocialCanvasButton.action\n";
     const auto log = dir / "opened.txt";
-    const HeadlessTrace run = runHeadlessBinary(
-        dir,
-        "--scene level_1 --frames " + std::to_string(frame + 1) + " --store " +
-            (dir / "store.db").string() + " --open-log " + log.string(),
-        script);
+    const HeadlessTrace run =
+        runHeadlessBinary(dir,
+                          "--scene level_1 --frames " + std::to_string(frame + 1) + " --store " +
+                              (dir / "store.db").string() + " --open-log " + log.string(),
+                          script);
     EXPECT_TRUE(run.exitedCleanly) << run.stderrText;
     std::vector<std::string> lines;
     std::ifstream in(log);
@@ -64,9 +64,9 @@ struct BinaryRun {
 TEST(ShareButtons, OpenTheStatusPageAndTheFeedDialogWithTheStoredScore) {
   BinaryRun run;
   run.store({}, 5);
-  EXPECT_EQ(run.press({"shareTwitter", "shareTwitter", "shareFacebook"}),
-            (std::vector<std::string>{kStatusWithDefaults, kStatusWithDefaults,
-                                      kFeedWithDefaults}));
+  EXPECT_EQ(
+      run.press({"shareTwitter", "shareTwitter", "shareFacebook"}),
+      (std::vector<std::string>{kStatusWithDefaults, kStatusWithDefaults, kFeedWithDefaults}));
 }
 
 TEST(ShareButtons, StoredOverridesChangeTheRedirectHashtagsAndAppButNotTheLink) {
@@ -162,7 +162,8 @@ TEST(Browser, OpensOnlyWebAddresses) {
   for (const auto& line : log.errors())
     EXPECT_NE(line.find("only http and https addresses open"), std::string::npos) << line;
   // Headless runs never start a browser; they say what they would open.
-  EXPECT_TRUE(log.contains("Browser: would open https://shop.example/red (no browser in this run)"));
+  EXPECT_TRUE(
+      log.contains("Browser: would open https://shop.example/red (no browser in this run)"));
 }
 
 }  // namespace

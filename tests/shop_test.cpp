@@ -11,7 +11,7 @@
 
 #include "app/runtime.hpp"
 #include "backends/curl/curl_http.hpp"
-#include "backends/sdl/picture_decoder.hpp"
+#include "backends/picture/downloaded_picture.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "online/iproduct.hpp"
 #include "online/link_button.hpp"
@@ -31,7 +31,8 @@ namespace {
 
 const std::string kCatalogue =
     "Red car,PICTURES/red.png,9.99,https://shop.example/red,Fast car\n"
-    "Green car,PICTURES/green.png,12.50,https://shop.example/green,\"Roomy, \"\"green\"\" and calm\"\n"
+    "Green car,PICTURES/green.png,12.50,https://shop.example/green,\"Roomy, \"\"green\"\" and "
+    "calm\"\n"
     "Blue car,PICTURES/blue.png,free,https://shop.example/blue,Small";
 
 std::string withPictures(std::string text, const LoopbackServer& server) {
@@ -46,7 +47,7 @@ struct ShopWorld {
     HttpLimits limits;
     limits.totalTimeoutMs = 1500;
     engine = std::make_unique<Engine>(gameRegistry());
-    installCurlHttp(*engine, limits, decodePictureBytes);
+    installCurlHttp(*engine, limits, decodeDownloadedPicture);
     server.catalogue = withPictures(kCatalogue, server);
   }
   // Opens the shop at `address` and runs frames until the catalogue and `pictures` picture
@@ -183,8 +184,8 @@ TEST(Shop, APictureThatIsNoPictureKeepsTheEntrysOwn) {
   EXPECT_EQ(w.name(0), "Odd car");
   EXPECT_FALSE(w.picture(0).picture);
   EXPECT_EQ(w.picture(0).name, "shop_placeholder");
-  EXPECT_TRUE(w.log.contains(
-      "WWW Error: the answer is not a picture: neither a PNG nor a JPEG picture"));
+  EXPECT_TRUE(
+      w.log.contains("WWW Error: the answer is not a picture: neither a PNG nor a JPEG picture"));
 }
 
 TEST(Shop, LeavingTheShopMidDownloadStopsItsRequests) {
@@ -225,18 +226,17 @@ TEST(Shop, WritesAnEntrysPropertiesInColumnReadingOrder) {
   auto& lastLine = engine.createObject("Product1", &shop).addComponent<RecordingProduct>();
   controller.ShowProducts("Car,pic.png,9.99,page.html,Fast car\nNo more");
   EXPECT_EQ(product.writes, (std::vector<std::string>{"name=Car", "link=page.html", "price=9.99",
-                                                      "description=Fast car",
-                                                      "picture=pic.png"}));
-  EXPECT_EQ(lastLine.writes, (std::vector<std::string>{"name=No more", "link=", "price=",
-                                                       "description=", "picture="}));
+                                                      "description=Fast car", "picture=pic.png"}));
+  EXPECT_EQ(lastLine.writes, (std::vector<std::string>{
+                                 "name=No more", "link=", "price=", "description=", "picture="}));
 }
 
 // The shop run by the game binary with no window: the entries' pictures are on screen.
 TEST(Shop, HeadlessRunShowsTheDownloadedPictures) {
   LoopbackServer server;
   server.catalogue = withPictures(kCatalogue, server);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("shop_test_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("shop_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     PreferenceStore store(openSqlitePreferenceBackend(dir / "store.db"));
@@ -255,8 +255,7 @@ TEST(Shop, HeadlessRunShowsTheDownloadedPictures) {
   ASSERT_TRUE(readPictureFile(shot, picture, error)) << error;
   // Entry n's picture sits 66 units above its centre; the canvas is 1280 x 720 at scale 1.
   auto pixel = [&](int x, int yUp) {
-    const std::size_t at =
-        (static_cast<std::size_t>(picture.height - yUp) * picture.width + x) * 4;
+    const std::size_t at = (static_cast<std::size_t>(picture.height - yUp) * picture.width + x) * 4;
     return std::vector<int>{picture.pixels[at], picture.pixels[at + 1], picture.pixels[at + 2]};
   };
   EXPECT_EQ(pixel(640 - 465, 360 + 110 + 66), (std::vector<int>{255, 0, 0}));

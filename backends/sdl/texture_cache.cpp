@@ -2,8 +2,8 @@
 
 #include "backends/picture/picture_io.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/util/log.hpp"
 #include "platform/render/picture_sprite.hpp"
+#include "platform/util/log.hpp"
 
 SDL_Texture* textureFromPicture(SDL_Renderer* renderer, const RgbaPicture& picture) {
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,

@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
   for (long n = 0; n < count; ++n) {
     input.resize(static_cast<std::size_t>(length(random)));
     for (auto& b : input)
-      b = static_cast<std::uint8_t>(percent(random) < 5 ? anyByte(random)
-                                                        : alphabet[static_cast<std::size_t>(
-                                                              pick(random))]);
+      b = static_cast<std::uint8_t>(
+          percent(random) < 5 ? anyByte(random) : alphabet[static_cast<std::size_t>(pick(random))]);
     LLVMFuzzerTestOneInput(input.data(), input.size());
   }
   std::printf("%ld inputs split without a fault (seed %u)\n", count, seed);

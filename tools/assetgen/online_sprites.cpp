@@ -6,8 +6,7 @@ namespace {
 
 // A speech bubble with a tail, for the share buttons.
 void bubble(Raster& r, Rgba fill) {
-  const Sdf body = unite(roundRect(32, 28, 26, 18, 9),
-                         polygon({{16, 40}, {28, 40}, {14, 56}}));
+  const Sdf body = unite(roundRect(32, 28, 26, 18, 9), polygon({{16, 40}, {28, 40}, {14, 56}}));
   r.shadow(body, 0, 2, 3, 0.35f);
   r.fill(body, fill);
 }

@@ -62,12 +62,11 @@ LEVELS = {
         32, (-14, 0), 0, [slot("slot", (6, 0), 0, "threeStars", (5.0, 3.0))],
         border() + [wall("slotTop", (6, 2.2), (6, 1)), wall("slotBottom", (6, -2.2), (6, 1))],
         extras=[crate("crate", (6.5, 0))]),
-    # A garage open to the left: reverse into it.
+    # Past a garage open to the bottom, then back into it on a turn.
     33: lambda: rigid_level(
-        33, (0, 0), 180, [slot("garage", (15, 0), 0, "threeStars", (5.0, 3.0))],
-        border() + [wall("garageTop", (14.5, 2.4), (8, 1)), wall("garageBottom", (14.5, -2.4), (8, 1)),
-                    wall("garageBack", (19.5, 0), (1, 5.8))],
-        time_limit=30),
+        33, (2, -3), 0, [slot("garage", (10, 7), 90, "threeStars", (5.0, 3.4))],
+        border() + [wall("garageLeft", (7.3, 6.5), (1, 9)), wall("garageRight", (12.7, 6.5), (1, 9))],
+        time_limit=40),
 }
 
 
