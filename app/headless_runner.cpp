@@ -6,14 +6,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.hpp"
+#include "app/key_controls.hpp"
+#include "app/start_scene.hpp"
 #include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/scene/json_limits.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/pointer_system.hpp"
 #include "platform/util/log.hpp"
 #include "platform/util/random.hpp"
+#include "platform/util/text_file.hpp"
 
 namespace {
 
@@ -149,7 +153,8 @@ class ScriptPlayer {
     Component* c = o->getComponent(kindName);
     if (!c || !c->kind()) return warn(e, "no " + kindName + " on " + path);
     const OperationInfo* op = pickOperation(*c->kind(), opName, arg);
-    if (!op) return warn(e, kindName + " has no operation " + opName + " taking " + arg.dump());
+    if (!op)
+      return warn(e, kindName + " has no operation " + opName + " taking " + describeJson(arg));
     op->invoke(*c, operationArgFrom(*op, arg));
   }
 
@@ -158,15 +163,6 @@ class ScriptPlayer {
   std::map<std::string, int> held_;
   int next_pointer_ = 100;
 };
-
-bool readText(const std::filesystem::path& file, std::string* out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *out = s.str();
-  return true;
-}
 
 // Draws the engine's current frame offscreen into a PNG file.
 int saveOffscreenShot(Engine& engine, const std::filesystem::path& file) {
@@ -182,9 +178,9 @@ int saveOffscreenShot(Engine& engine, const std::filesystem::path& file) {
 int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   ParsedScript script;
   if (options.inputFile) {
-    std::string text;
-    if (!readText(*options.inputFile, &text)) {
-      Log::error("cannot read the input script " + options.inputFile->string());
+    std::string text, error;
+    if (!readTextFile(*options.inputFile, &text, &error)) {
+      Log::error("the input script " + options.inputFile->string() + " " + error);
       return 2;
     }
     script = parseInputScript(options.inputFile->string(), text);
@@ -210,9 +206,11 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   config.screen.height = options.height;
   config.screen.dpi = options.dpi;
   config.headless = true;
+  config.userAssetDirs = options.runtime.assetDirs;
   Engine engine(gameRegistry(), config);
   installRuntime(engine, options.runtime);
-  if (!engine.scenes().loadScene(options.scene)) return 2;
+  installKeyControls(engine, true);
+  if (!loadStartScene(engine, options.scene)) return 2;
 
   ScriptPlayer player(engine, options.inputFile ? options.inputFile->string() : "");
   std::size_t next = 0;
@@ -227,7 +225,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
       line["time"] = engine.clock().time();
       for (const auto& item : items)
         line[item.key] = traceValue(engine, item);
-      traceOut << line.dump() << '\n';
+      // Names and texts read back from the scene may be any bytes: never a reason to stop.
+      traceOut << dumpJsonForOutput(line) << '\n';
     }
   }
   traceOut.flush();

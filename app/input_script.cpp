@@ -1,9 +1,14 @@
 #include "app/input_script.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
+#include "platform/scene/json_limits.hpp"
 
 namespace {
 // Verb, and the number of arguments it takes (-1: one or more, the last one may hold blanks).
@@ -13,10 +18,42 @@ const std::map<std::string, std::pair<int, int>, std::less<>> kVerbs = {
     {"call", {1, 2}},  {"timescale", {1, 1}}, {"quit", {0, 0}},
 };
 
+// A number that a float holds as a finite value ("inf", "nan" and 1e39 are not).
 bool isNumber(const std::string& s) {
   char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  const double v = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v) &&
+         std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// A word of the script in quotes, cut short: messages stay one readable line.
+std::string shown(const std::string& word) {
+  if (word.size() <= 40) return "\"" + word + "\"";
+  return "\"" + word.substr(0, 37) + "...\"";
+}
+
+// Script names of keys whose engine name differs; any other key is its lower-case name.
+const std::pair<std::string_view, std::string_view> kKeyAliases[] = {
+    {"enter", "return"}, {"esc", "escape"}, {"gamepada", "gamepad a"}};
+
+// The engine name of a key a window can report ("Up" is "up", "F3" is "f3"), or nothing.
+std::optional<std::string> engineKeyName(const std::string& scriptName) {
+  std::string lower;
+  for (const char c : scriptName)
+    if (c != '_' && c != '-')
+      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& [alias, engineName] : kKeyAliases)
+    if (lower == alias) return std::string(engineName);
+  static const std::string_view kNamed[] = {"up",     "down",   "left",      "right", "space",
+                                            "escape", "return", "backspace", "tab"};
+  for (std::string_view name : kNamed)
+    if (lower == name) return lower;
+  if (lower.size() == 1 && std::isalnum(static_cast<unsigned char>(lower[0]))) return lower;
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
+    const int n = std::atoi(lower.c_str() + 1);
+    if (n >= 1 && n <= 12 && lower == "f" + std::to_string(n)) return lower;
+  }
+  return std::nullopt;
 }
 }  // namespace
 
@@ -40,7 +77,7 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
     const auto [ptr, ec] =
         std::from_chars(frameText.data(), frameText.data() + frameText.size(), e.frame);
     if (ec != std::errc() || ptr != frameText.data() + frameText.size() || e.frame < 1) {
-      fail("expected a frame number (1 or more) at the start, got \"" + frameText + "\"");
+      fail("expected a frame number (1 or more) at the start, got " + shown(frameText));
       continue;
     }
     if (!(words >> e.verb)) {
@@ -49,8 +86,8 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
     }
     auto verb = kVerbs.find(e.verb);
     if (verb == kVerbs.end()) {
-      fail("unknown verb \"" + e.verb +
-           "\" (axis, key, pointer, press, hold, release, call, timescale, quit)");
+      fail("unknown verb " + shown(e.verb) +
+           " (axis, key, pointer, press, hold, release, call, timescale, quit)");
       continue;
     }
     std::string word;
@@ -72,12 +109,22 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
       continue;
     }
     if (e.verb == "axis" && !isNumber(e.args[1])) {
-      fail("axis value must be a number, got \"" + e.args[1] + "\"");
+      fail("axis value must be a number, got " + shown(e.args[1]));
       continue;
     }
     if (e.verb == "key" && e.args[1] != "down" && e.args[1] != "up") {
-      fail("key state must be down or up, got \"" + e.args[1] + "\"");
+      fail("key state must be down or up, got " + shown(e.args[1]));
       continue;
+    }
+    if (e.verb == "key") {
+      auto key = engineKeyName(e.args[0]);
+      if (!key) {
+        fail("unknown key " + shown(e.args[0]) +
+             " (Up, Down, Left, Right, Space, Escape, Return, Backspace, Tab, a letter or digit, "
+             "F1 to F12, GamepadA)");
+        continue;
+      }
+      e.args[0] = *key;
     }
     if (e.verb == "pointer" && ((e.args[0] != "down" && e.args[0] != "drag" && e.args[0] != "up") ||
                                 !isNumber(e.args[1]) || !isNumber(e.args[2]))) {
@@ -86,11 +133,16 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
     }
     if (e.verb == "timescale" &&
         (!isNumber(e.args[0]) || std::strtod(e.args[0].c_str(), nullptr) < 0)) {
-      fail("timescale must be a number of 0 or more, got \"" + e.args[0] + "\"");
+      fail("timescale must be a finite number of 0 or more, got " + shown(e.args[0]));
       continue;
     }
     if (e.verb == "call" && e.args[0].find(':') == std::string::npos) {
       fail("expected call PATH:KIND.OPERATION [ARG]");
+      continue;
+    }
+    if (e.verb == "call" && e.args.size() > 1 && pointerBeyondDepth(e.args[1])) {
+      fail("the argument nests deeper than " + std::to_string(kMaxJsonDepth) +
+           " arrays and objects");
       continue;
     }
     out.events.push_back(std::move(e));

@@ -33,7 +33,7 @@ constexpr float kRegripDegrees = 90.0f;
 
 class KeyControls : public EngineSystem {
  public:
-  explicit KeyControls(Engine& engine) : engine_(engine) {}
+  KeyControls(Engine& engine, bool keysOnly) : engine_(engine), keys_only_(keysOnly) {}
 
   // At the end of the frame, when the key edges are still there; the pointer events go out with
   // the next frame's input, as the front end's do.
@@ -55,7 +55,12 @@ class KeyControls : public EngineSystem {
   bool pressIfItTakes(const GameObject& control, int id);
   Vec2 fingerPoint(const GameObject& handle) const;
 
+  float axis(std::string_view name) const {
+    return keys_only_ ? engine_.input().getKeyAxis(name) : engine_.input().getAxisRaw(name);
+  }
+
   Engine& engine_;
+  bool keys_only_;
   Hold throttle_, brake_, wheel_;
   float fingerDegrees_ = kGripDegrees;  // about the wheel's centre, counter-clockwise from +x
 };
@@ -64,10 +69,10 @@ void KeyControls::frameEnd() {
   Input& in = engine_.input();
   // Keys typed into a field are text, not driving.
   const bool typing = engine_.pointers().focusedInputField() != nullptr;
-  const float vertical = typing ? 0.0f : in.getAxisRaw("Vertical");
+  const float vertical = typing ? 0.0f : axis("Vertical");
   pedal("throttlePedal", kThrottlePointer, throttle_, std::max(vertical, 0.0f));
   pedal("brakePedal", kBrakePointer, brake_, std::max(-vertical, 0.0f));
-  steer(typing ? 0.0f : in.getAxisRaw("Horizontal"));
+  steer(typing ? 0.0f : axis("Horizontal"));
   if (!typing && (in.keyPressed("space") || in.keyPressed("r") || in.keyPressed("gamepad a")))
     shiftGear();
   if (in.keyPressed("escape")) togglePause();
@@ -171,6 +176,6 @@ void KeyControls::togglePause() {
 
 }  // namespace
 
-void installKeyControls(Engine& engine) {
-  engine.addSystem(std::make_shared<KeyControls>(engine));
+void installKeyControls(Engine& engine, bool keysOnly) {
+  engine.addSystem(std::make_shared<KeyControls>(engine, keysOnly));
 }

@@ -7,5 +7,7 @@
 // Scenes without those controls are left alone.
 class Engine;
 
-// Windowed runs install it; headless runs leave the keys to the scene, so scripts stay exact.
-void installKeyControls(Engine& engine);
+// Windowed runs install it for keys, sticks and triggers. Headless runs install it for keys
+// only (`keysOnly`): a script's `key up down` holds the throttle as in the window, while its
+// `axis` lines stay what they are, input axes for the scene.
+void installKeyControls(Engine& engine, bool keysOnly = false);

@@ -1,12 +1,15 @@
 // The game binary: opens the game, or runs a scene headless, or checks scene files.
 #include <charconv>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/headless_runner.hpp"
+#include "app/log_file.hpp"
 #include "app/runtime.hpp"
 #include "app/window_runner.hpp"
 #include "platform/core/engine.hpp"
@@ -15,17 +18,19 @@
 
 namespace {
 
+// The software renderer cannot draw larger screens.
+constexpr int kMaxScreenSide = 4096;
+
 constexpr const char* kUsage =
     R"(usage:
-  parking [--scene NAME] [--store FILE] [--no-ads] [--size WxH] [--fullscreen] [--no-vsync]
-          [--open-log FILE]
-          [--frames N] [--screenshot FILE]
+  parking [--scene NAME|FILE.json] [--store FILE] [--no-ads] [--size WxH] [--fullscreen]
+          [--no-vsync] [--open-log FILE] [--frames N] [--screenshot FILE]
       open the game window (the start scene is "level_1" unless NAME is given); F12 saves a
       screenshot; --frames and --screenshot stop after N frames and save the last one
       play with the mouse or touch on the on-screen controls, or with keys: Up/W throttle,
       Down/S brake, Left/Right or A/D steer, Space/R gear; a gamepad's triggers or left stick
       drive and steer, A changes gear
-  parking --headless --scene NAME --frames N [--dt S] [--seed K] [--store FILE]
+  parking --headless --scene NAME|FILE.json --frames N [--dt S] [--seed K] [--store FILE]
           [--input FILE] [--trace LIST] [--size WxH] [--dpi D] [--no-ads] [--screenshot FILE]
           [--open-log FILE]
       run N frames with no window or sound (downloads do run); print the trace as JSON lines
@@ -34,18 +39,28 @@ constexpr const char* kUsage =
       --seed K      random seed (default 0)
       --store FILE  the record store (default: the user's data directory)
       --input FILE  script, one event a line: FRAME VERB ARGS
-                    verbs: axis NAME VALUE | key NAME down|up | pointer down|drag|up X Y |
+                    verbs: axis NAME VALUE | key KEY down|up | pointer down|drag|up X Y |
                            press PATH | hold PATH | release PATH |
                            call PATH:KIND.OPERATION [ARG] | timescale VALUE | quit
       --trace LIST  comma-separated PATH or PATH:KIND.FIELD items, e.g.
                     /car,/car:forcesBehaviour._speed
-      --size WxH    screen (or window) size in pixels (default 1280x720)
+                    keys (any case): Up Down Left Right Space Escape Return Backspace Tab,
+                    a letter or digit, F1..F12, GamepadA; they drive the on-screen controls
+                    as the window's keys do
+      --size WxH    screen (or window) size in pixels, at most 4096x4096 (default 1280x720)
       --dpi D       screen density in dots per inch (default 160; the window uses the display's)
       --open-log FILE  append each address the game opens in the browser as a line (headless
                     runs never start a browser; they log the address)
-  parking --check-scene FILE...
+  parking [--assets DIR] --check-scene FILE...
       validate scene files; exit 2 with one message per problem
   parking --help
+options for every mode:
+  --scene NAME|FILE.json  a scene name (looked up in the --assets folders, then the game's
+                folder) or the path of a scene file anywhere
+  --assets DIR  a folder of your own searched first for scenes/, prefabs/, sprites/ and
+                sounds/ (may be given more than once)
+  --verbose     show information lines on the console too (errors are always shown)
+  --log FILE    write every log line, of every level, to FILE
 )";
 
 struct Args {
@@ -86,9 +101,11 @@ std::vector<std::string> splitList(const std::string& text) {
   return out;
 }
 
-int checkScenes(const std::vector<std::string>& files) {
+int checkScenes(const std::vector<std::string>& files, const RuntimeOptions& runtime) {
   if (files.empty()) return usageError("--check-scene needs at least one file");
-  Engine engine(gameRegistry());
+  EngineConfig config;
+  config.userAssetDirs = runtime.assetDirs;
+  Engine engine(gameRegistry(), config);
   int problems = 0;
   for (const auto& file : files) {
     for (const auto& message : engine.scenes().checkFile(file)) {
@@ -99,9 +116,7 @@ int checkScenes(const std::vector<std::string>& files) {
   return problems == 0 ? 0 : 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv, LogFile& logFile) {
   Args args;
   for (int i = 1; i < argc; ++i)
     args.items.emplace_back(argv[i]);
@@ -112,6 +127,7 @@ int main(int argc, char** argv) {
   bool framesGiven = false;
   std::vector<std::string> checkFiles;
   bool checking = false;
+  bool verbose = false;
 
   while (args.more()) {
     const std::string arg = args.next();
@@ -135,9 +151,12 @@ int main(int argc, char** argv) {
       window.vsync = false;
     } else if (arg == "--no-ads") {
       headless.runtime.adsDisabled = true;
+    } else if (arg == "--verbose") {
+      verbose = true;
     } else if (arg == "--scene" || arg == "--frames" || arg == "--dt" || arg == "--seed" ||
                arg == "--store" || arg == "--input" || arg == "--trace" || arg == "--size" ||
-               arg == "--screenshot" || arg == "--dpi" || arg == "--open-log") {
+               arg == "--screenshot" || arg == "--assets" || arg == "--log" || arg == "--dpi" ||
+               arg == "--open-log") {
       const std::string* v = value(arg.c_str());
       if (!v) return usageError(arg + " needs a value");
       if (arg == "--scene") {
@@ -154,6 +173,14 @@ int main(int argc, char** argv) {
           return usageError("--seed expects a whole number of 0 or more, got \"" + *v + "\"");
       } else if (arg == "--store") {
         headless.runtime.storeFile = *v;
+      } else if (arg == "--assets") {
+        if (!std::filesystem::is_directory(*v))
+          return usageError("--assets expects a folder, got \"" + *v + "\"");
+        headless.runtime.assetDirs.emplace_back(*v);
+      } else if (arg == "--log") {
+        std::string error;
+        if (!logFile.open(*v, &error))
+          return usageError("--log cannot write \"" + *v + "\": " + error);
       } else if (arg == "--dpi") {
         if (!parseFloat(*v, &headless.dpi) || !(headless.dpi > 0.0f) || headless.dpi > 10000.0f)
           return usageError("--dpi expects a positive number of dots per inch, got \"" + *v + "\"");
@@ -169,15 +196,20 @@ int main(int argc, char** argv) {
         const auto x = v->find('x');
         if (x == std::string::npos || !parseNumber(v->substr(0, x), &headless.width) ||
             !parseNumber(v->substr(x + 1), &headless.height) || headless.width <= 0 ||
-            headless.height <= 0 || headless.width > 16384 || headless.height > 16384)
+            headless.height <= 0)
           return usageError("--size expects WIDTHxHEIGHT in pixels, got \"" + *v + "\"");
+        if (headless.width > kMaxScreenSide || headless.height > kMaxScreenSide)
+          return usageError("--size is at most " + std::to_string(kMaxScreenSide) + "x" +
+                            std::to_string(kMaxScreenSide) + " (the software renderer cannot " +
+                            "draw larger screens), got \"" + *v + "\"");
       }
     } else {
       return usageError("unknown argument \"" + arg + "\"");
     }
   }
 
-  if (checking) return checkScenes(checkFiles);
+  Log::setEchoInfo(verbose);
+  if (checking) return checkScenes(checkFiles, headless.runtime);
   if (runHeadlessMode) {
     if (headless.scene.empty()) return usageError("--headless needs --scene NAME");
     if (!framesGiven) return usageError("--headless needs --frames N");
@@ -190,4 +222,19 @@ int main(int argc, char** argv) {
   if (framesGiven) window.frames = headless.frames;
   if (headless.screenshot) window.screenshot = headless.screenshot->string();
   return runWindow(window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing is thrown to the player: whatever escapes is one message and exit code 2.
+  LogFile logFile;  // outlives the run, so that such a message reaches --log too
+  try {
+    return run(argc, argv, logFile);
+  } catch (const std::exception& e) {
+    Log::error(std::string("stopped by an internal error: ") + e.what());
+  } catch (...) {
+    Log::error("stopped by an internal error");
+  }
+  return 2;
 }

@@ -3,6 +3,7 @@
 // runs with (store, physics, audio, ads). The game binary, the tests and the benchmarks share it.
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 class ComponentRegistry;
 class Engine;
@@ -15,6 +16,8 @@ struct RuntimeOptions {
   std::optional<std::filesystem::path> storeFile;
   bool memoryStore = false;  // tests that need no file
   bool adsDisabled = false;
+  // --assets folders, searched first for scenes, prefabs, sprites and sounds.
+  std::vector<std::filesystem::path> assetDirs;
   // Every address opened in the browser is appended here as a line (--open-log).
   std::optional<std::filesystem::path> openLog;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/key_controls.hpp"
+#include "app/start_scene.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/core/engine.hpp"
@@ -14,6 +15,7 @@ int runWindow(const WindowRunOptions& options) {
   config.headless = false;
   config.screen.width = options.width;
   config.screen.height = options.height;
+  config.userAssetDirs = options.runtime.assetDirs;
   Engine engine(gameRegistry(), config);
   installRuntime(engine, options.runtime);
 
@@ -34,7 +36,7 @@ int runWindow(const WindowRunOptions& options) {
   installAudioDevice(engine);
   installKeyControls(engine);
   installSdlUrlOpener(engine);
-  if (!engine.scenes().loadScene(options.scene)) return 2;
+  if (!loadStartScene(engine, options.scene)) return 2;
   view->run(options.frames);
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {
     Log::error("--screenshot " + options.screenshot + ": " + error);

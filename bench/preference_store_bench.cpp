@@ -1,5 +1,8 @@
 // A durable write and a read on a real store file: what a settings toggle or a record costs.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,4 +52,51 @@ void BM_GetInt(benchmark::State& state) {
     benchmark::DoNotOptimize(bench.store.getInt("level_42_stars"));
 }
 BENCHMARK(BM_GetInt);
+
+// Another process holds the store's write lock for as long as it lives, as a second game
+// instance in the middle of a write would.
+class LockHolder {
+ public:
+  explicit LockHolder(const fs::path& file) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      sqlite3* db = nullptr;
+      char ready = 'x';
+      if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+          sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        ready = 'y';
+      if (write(fds[1], &ready, 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    close(fds[1]);
+    char ready = 0;
+    const bool ok = read(fds[0], &ready, 1) == 1 && ready == 'y';
+    close(fds[0]);
+    if (!ok) throw std::runtime_error("the competing process could not lock the store");
+  }
+  ~LockHolder() {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// What a new best time costs the frame while another process has the store locked.
+void BM_SetFloatWhileLocked(benchmark::State& state) {
+  BenchStore bench;
+  LockHolder holder(bench.folder / "store.sqlite");
+  float time = 10.0f;
+  for (auto _ : state)
+    bench.store.setFloat("level_7_time", time += 0.01f);
+}
+BENCHMARK(BM_SetFloatWhileLocked)->Unit(benchmark::kMicrosecond)->Iterations(3);
 }  // namespace

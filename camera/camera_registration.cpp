@@ -1,5 +1,6 @@
 #include "camera/camera_registration.hpp"
 
+#include "camera/camera_fit_behaviour.hpp"
 #include "camera/demo_driver.hpp"
 #include "camera/screen_shake_behaviour.hpp"
 #include "camera/smooth_camera_2d.hpp"
@@ -25,6 +26,9 @@ void register_camera(ComponentRegistry& registry) {
       .state("_initialPosition", &ScreenShakeBehaviour::_initialPosition)
       .state("_semaphore", &ScreenShakeBehaviour::_semaphore)
       .operation("OnShake", &ScreenShakeBehaviour::OnShake);
+  registry.kind<cameraFitBehaviour>("cameraFitBehaviour")
+      .field("center", &cameraFitBehaviour::center)
+      .field("size", &cameraFitBehaviour::size);
   registry.kind<demoDriverBehaviour>("demoDriverBehaviour")
       .field("maxSpeed", &demoDriverBehaviour::maxSpeed)
       .field("acceleration", &demoDriverBehaviour::acceleration)

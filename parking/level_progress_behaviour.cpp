@@ -1,5 +1,6 @@
 #include "parking/level_progress_behaviour.hpp"
 
+#include <limits>
 #include <string>
 
 #include "parking/parking_detector_behaviour.hpp"
@@ -19,7 +20,9 @@ void levelProgressBehaviour::noteCompletedSlot() {
 }
 
 void levelProgressBehaviour::saveProgress() {
-  if (StatsManager::level() < levelNumber + 1) StatsManager::setLevel(levelNumber + 1);
+  // Set from code the number may be anything: the next level is computed without overflow.
+  const int next = levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
+  if (StatsManager::level() < next) StatsManager::setLevel(next);
   const std::string key = "level_" + std::to_string(levelNumber) + "_stars";
   if (_earnedStars > StatsManager::GetIntByName(key)) StatsManager::setIntByName(key, _earnedStars);
   for (std::size_t i = 0; i < starObjects.size(); ++i)

@@ -12,6 +12,8 @@ class parkingDetectorBehaviour;
 
 class levelProgressBehaviour : public Component {
  public:
+  // Far beyond any game's levels; the next level's number still fits an int.
+  static constexpr int kMaxLevelNumber = 100000;
   int levelNumber = 1;
   // The car's detector; the first one in the scene when left empty.
   Ref<parkingDetectorBehaviour> detector;

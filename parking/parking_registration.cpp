@@ -134,12 +134,7 @@ void ParkingKinds::results(ComponentRegistry& registry) {
       .state("_earnedStars", &L::_earnedStars)
       .operation("noteCompletedSlot", &L::noteCompletedSlot)
       .operation("saveProgress", &L::saveProgress)
-      .validateWith([](const Json& component) -> std::optional<std::string> {
-        const auto it = component.find("levelNumber");
-        if (it != component.end() && it->is_number_integer() && it->get<long long>() < 1)
-          return "levelNumber: expected a level number of 1 or more";
-        return std::nullopt;
-      });
+      .range("levelNumber", ValueRange::between(1, levelProgressBehaviour::kMaxLevelNumber));
 }
 
 void register_parking(ComponentRegistry& registry) {

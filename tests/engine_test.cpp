@@ -1,6 +1,7 @@
 // Lifecycle order, frame clock, routines, lookups and destruction of the engine core.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,13 +102,44 @@ TEST_F(EngineTest, FrameDeltaIsCappedAndStepsFollowScaledTime) {
     float scale, delta;
     int steps;
   };
-  for (const Case c :
-       {Case{1, 0.02f, 1}, Case{1, 0.1f, 5}, Case{1, 5.0f, 16}, Case{0.5f, 0.04f, 1}}) {
+  for (const Case c : {Case{1, 0.02f, 1}, Case{1, 0.1f, 5}, Case{1, 5.0f, 16}, Case{0.5f, 0.04f, 1},
+                       Case{1e20f, 0.02f, FrameClock::kMaxStepsPerFrame},
+                       Case{3.4e38f, 1.0f, FrameClock::kMaxStepsPerFrame}}) {
     FrameClock clock;
     clock.setTimeScale(c.scale);
     EXPECT_EQ(clock.beginFrame(c.delta), c.steps) << c.scale << " " << c.delta;
-    EXPECT_LE(clock.deltaTime(), FrameClock::kMaxFrameDelta * c.scale + 1e-6f);
+    EXPECT_LE(clock.deltaTime(), FrameClock::kMaxFrameDelta * c.scale * 1.000001f);
+    // What a frame had no room for is not owed to the next one.
+    if (c.scale > 100) {
+      clock.setTimeScale(1);
+      EXPECT_EQ(clock.beginFrame(0.02f), 1);
+    }
   }
+}
+
+TEST_F(EngineTest, ScalesThatAreNotFiniteAreRefusedAndTheScaleStays) {
+  FrameClock clock;
+  clock.setTimeScale(2.0f);
+  LogCapture log;
+  for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()})
+    clock.setTimeScale(bad);
+  EXPECT_EQ(clock.timeScale(), 2.0f);
+  EXPECT_EQ(log.errors().size(), 3u);
+}
+
+TEST_F(EngineTest, TimeKeepsAdvancingByEachFrameAfterDaysOfPlay) {
+  FrameClock clock;
+  clock.setTimeScale(30000.0f);              // 10,000 s a frame, in 64 steps' worth each
+  while (clock.timeSinceStart() < 400000.0)  // past 2^18 s, where a float stops at 1/60 s
+    clock.beginFrame(1.0f);
+  clock.setTimeScale(1.0f);
+  const double before = clock.timeSinceStart();
+  const float beforeFloat = clock.time();
+  for (int i = 0; i < 60; ++i)
+    clock.beginFrame(1.0f / 60.0f);
+  EXPECT_NEAR(clock.timeSinceStart() - before, 1.0, 1e-6);
+  EXPECT_NEAR(clock.time() - beforeFloat, 1.0f, 0.07f);
 }
 
 TEST_F(EngineTest, FindSeesActiveObjectsOnlyThroughItsIndex) {

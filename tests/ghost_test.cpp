@@ -70,7 +70,8 @@ TEST(GhostOfTheBestRun, TheNextRunReplaysTheStoredTrackExactlyAndTouchesNothing)
       ASSERT_EQ(second[f]["/ghost"], first[f]["/car"]) << "frame " << f;
     }
   }
-  EXPECT_GT(timed, 300);
+  // Every timed frame of the run, as many as the stored time holds.
+  EXPECT_NEAR(timed, best / 0.015625f, 2.0f);
   // Before the start it waits where the car starts; after the run it stays parked.
   EXPECT_EQ(second[1]["/ghost"], first[1]["/car"]);
 

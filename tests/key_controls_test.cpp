@@ -190,17 +190,38 @@ TEST_F(KeyControlsTest, KeysDriveAndSteerTheRigidBodyCarThroughItsSteerwheel) {
   EXPECT_GT(engine->find("car")->transform().rotation(), 5.0f) << "and the car follows them";
 }
 
-// The headless runner does not install them: its scripts' keys only reach the axes.
-TEST(HeadlessKeys, LeaveTheOnScreenControlsAlone) {
+// The headless runner plays a script's keys through the same controls as the window (its
+// axis lines stay plain input axes), the same way on every run.
+TEST(HeadlessKeys, DriveTheOnScreenControlsAsInTheWindowAndRepeatExactly) {
   TempFolder folder;
-  const HeadlessTrace run = runHeadlessBinary(
-      folder.path(),
-      "--no-ads --scene level_1 --frames 30 --store " + (folder.path() / "store").string() +
-          " --trace /Canvas/controls/throttlePedal:pedalBehaviour.load",
-      "2 key up down\n2 key left down\n");
-  ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
-  ASSERT_EQ(run.frames.size(), 31u);
-  EXPECT_EQ(run.frames[30]["/Canvas/controls/throttlePedal:pedalBehaviour.load"], 0.0);
+  const std::string pedal = "/Canvas/controls/throttlePedal:pedalBehaviour.load";
+  const std::string wheel = "/Canvas/controls/steeringWheel:steeringWheel._wheelAngle";
+  auto drive = [&](const std::string& script) {
+    return runHeadlessBinary(folder.path(),
+                             "--no-ads --scene level_1 --frames 60 --store " +
+                                 (folder.path() / "store").string() + " --trace " + pedal + "," +
+                                 wheel,
+                             script);
+  };
+  const HeadlessTrace keys = drive("2 key Up down\n2 key left down\n40 key UP up\n");
+  ASSERT_TRUE(keys.exitedCleanly) << keys.stderrText;
+  ASSERT_EQ(keys.frames.size(), 61u);
+  EXPECT_GT(keys.frames[30][pedal].get<float>(), 0.0f) << "Up holds the throttle";
+  EXPECT_LT(keys.frames[60][pedal].get<float>(), keys.frames[39][pedal].get<float>())
+      << "and lets it go";
+  EXPECT_NE(keys.frames[30][wheel].get<float>(), 0.0f) << "Left turns the wheel";
+  const HeadlessTrace again = drive("2 key Up down\n2 key left down\n40 key UP up\n");
+  for (std::size_t f = 1; f < keys.frames.size(); ++f)
+    ASSERT_EQ(keys.frames[f], again.frames[f]) << "frame " << f;
+
+  const HeadlessTrace axis = drive("2 axis Vertical 1\n");
+  ASSERT_TRUE(axis.exitedCleanly) << axis.stderrText;
+  EXPECT_EQ(axis.frames[30][pedal], 0.0) << "an axis is not a key";
+
+  const HeadlessTrace unknown = drive("1 key up down\n2 key Shift down\n");
+  EXPECT_FALSE(unknown.exitedCleanly);
+  EXPECT_NE(unknown.stderrText.find("script.txt:2: unknown key \"Shift\""), std::string::npos)
+      << unknown.stderrText;
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = PARKING_ASSET_DIR;
 const char* const kState = "/game:gameBehaviour.currentStateID";
-const char* const kSlot = "/car:parkingDetectorBehaviour._parkingSlot";
+// The parking detector sits on a child of the car or, on the rigid-body car, on the car itself.
+const char* const kSlot = "/car/detector:parkingDetectorBehaviour._parkingSlot";
+const char* const kSlotOnCar = "/car:parkingDetectorBehaviour._parkingSlot";
 const char* const kTimeLabel = "/Canvas/winPanel/time:Text.text";
 
 // The shipped levels, by number, from the scene folder.
@@ -82,12 +84,13 @@ class LevelRunner : public ::testing::Test {
   fs::path store() const { return folder_.path() / "store.sqlite"; }
 
   // Runs the level with the script; trace[f] is frame f's line (trace[0] is empty).
-  std::vector<Json> run(int level, const std::string& script, int frames = 20000) {
+  std::vector<Json> run(int level, const std::string& script, int frames = 20000,
+                        const std::string& extraTrace = "") {
     HeadlessTrace run = runHeadlessBinary(
         folder_.path(),
         "--no-ads --scene level_" + std::to_string(level) + " --dt 0.015625 --seed 7 --frames " +
-            std::to_string(frames) + " --store " + store().string() + " --trace " + kState + "," +
-            kSlot + "," + kTimeLabel,
+            std::to_string(frames) + " --store " + store().string() + " --trace '" + kState + "," +
+            kSlot + "," + kSlotOnCar + "," + kTimeLabel + extraTrace + "'",
         script);
     EXPECT_TRUE(run.exitedCleanly) << run.stderrText;
     return run.frames;
@@ -135,8 +138,8 @@ TEST_F(LevelRunner, EveryLevelShipsAndItsSolutionWins) {
 
     // The next level is open and the completed slot's rating is kept.
     EXPECT_EQ(stored("level"), PreferenceValue(std::int32_t{n + 1}));
-    const std::string slot =
-        trace[win][kSlot].is_string() ? trace[win][kSlot].get<std::string>() : "";
+    const Json& slotAt = trace[win][kSlot].is_string() ? trace[win][kSlot] : trace[win][kSlotOnCar];
+    const std::string slot = slotAt.is_string() ? slotAt.get<std::string>() : "";
     const int stars = sceneStarsOf(n, slot);
     ASSERT_GE(stars, 1) << slot;
     EXPECT_EQ(stored("level_" + std::to_string(n) + "_stars"),
@@ -168,6 +171,55 @@ TEST_F(LevelRunner, DrivingIntoAWallLoses) {
   EXPECT_EQ(firstFrameIn(trace, "win"), -1);
   EXPECT_FALSE(stored("level_1_time"));
   EXPECT_FALSE(stored("level"));
+}
+
+// The first level with a time limit, by number.
+int firstTimedLevel() {
+  for (int n : shippedLevels())
+    if (readFile(kAssets / "scenes" / ("level_" + std::to_string(n) + ".json"))
+            .find("timeOutMission") != std::string::npos)
+      return n;
+  return -1;
+}
+
+TEST_F(LevelRunner, TheCarStaysPutUntilPlayStarts) {
+  // The throttle is held from the ready press on, through the count-down.
+  const auto trace = run(1,
+                         "5 press /Canvas/readyButton\n"
+                         "6 hold /Canvas/controls/throttlePedal\n",
+                         400, ",/car");
+  const int play = firstFrameIn(trace, "idle");
+  ASSERT_GT(play, 100);
+  for (int f = 1; f < play; ++f)
+    ASSERT_EQ(trace[f]["/car"], trace[1]["/car"]) << "frame " << f;
+  EXPECT_NE(trace[play + 30]["/car"], trace[1]["/car"]) << "it drives once play starts";
+}
+
+TEST_F(LevelRunner, ACrashStopsTheCarWhereItHitShakesTheViewAndSaysCrashed) {
+  const auto trace = run(1, readFile(fs::path(PARKING_TEST_DATA_DIR) / "level_1_crash.txt"), 1200,
+                         ",/car,/Main Camera,/Canvas/losePanel/title:Text.text");
+  const int lose = firstFrameIn(trace, "lose");
+  ASSERT_GT(lose, 0);
+  const Json hit = trace[lose]["/car"];
+  for (int f = lose; f < lose + 120; ++f)
+    EXPECT_EQ(trace[f]["/car"], hit) << "frame " << f << ": the throttle is still held";
+  EXPECT_EQ(trace[lose + 1]["/Canvas/losePanel/title:Text.text"], "Crashed!");
+  bool shook = false;
+  for (int f = lose; f < lose + 30; ++f)
+    shook = shook || trace[f]["/Main Camera"] != trace[lose - 1]["/Main Camera"];
+  EXPECT_TRUE(shook);
+  EXPECT_EQ(trace[lose + 120]["/Main Camera"], trace[lose - 1]["/Main Camera"])
+      << "the view settles back";
+}
+
+TEST_F(LevelRunner, RunningOutOfTimeSaysTimesUp) {
+  const int level = firstTimedLevel();
+  ASSERT_GT(level, 0) << "a level with a time limit";
+  const auto trace =
+      run(level, "5 press /Canvas/readyButton\n", 8000, ",/Canvas/losePanel/title:Text.text");
+  const int lose = firstFrameIn(trace, "lose");
+  ASSERT_GT(lose, 0);
+  EXPECT_EQ(trace[lose]["/Canvas/losePanel/title:Text.text"], "Time's up!");
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST(PathGuideArc, FollowsTheTurningCircleForTheGivenDistance) {
   }
 }
 
-// Level 1's wheel: centre at (190, 190) px from the bottom-left of the 1280×720 canvas.
-constexpr float kWheelX = 190.0f, kWheelY = 190.0f;
+// Level 1's wheel: centre at (150, 150) px from the bottom-left of the 1280×720 canvas.
+constexpr float kWheelX = 150.0f, kWheelY = 150.0f;
 
 std::string pointer(int frame, const char* verb, float degrees) {
   const int px = static_cast<int>(std::lround(kWheelX + 100.0f * std::cos(degrees * kDeg)));
@@ -75,7 +75,7 @@ void checkGuideEnd(float wheelDegrees, bool reverse) {
                       90.0f - wheelDegrees * static_cast<float>(f - wheelDown) / 20.0f);
   // The finger stays down: the wheel holds its angle.
   if (reverse) script += "195 press /Canvas/controls/baseicGearStick\n";
-  script += "200 hold /Canvas/controls/throttlePedal\n250 release /Canvas/controls/throttlePedal\n";
+  script += "200 hold /Canvas/controls/throttlePedal\n330 release /Canvas/controls/throttlePedal\n";
 
   const char* kRadius = "/car:AckermannSteeringGeometry._turningRadius";
   const char* kPoints = "/car/pathGuide:LineRenderer.points";

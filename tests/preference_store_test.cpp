@@ -379,7 +379,7 @@ TEST_F(SqliteStore, AnUnusableLocationFallsBackToMemory) {
   EXPECT_EQ(readBytes(dir_.path() / "blocker"), "a file");
 }
 
-TEST_F(SqliteStore, FailuresAtRunTimeReturnFalseAndAreLoggedOncePerError) {
+TEST_F(SqliteStore, FailuresAtRunTimeAreLoggedOncePerErrorAndTheValuesKeptInMemory) {
   auto backend = open();
   ASSERT_TRUE(backend->write("sound", std::int32_t{1}));
   runSql(file_, "DROP TABLE prefs;");
@@ -387,14 +387,17 @@ TEST_F(SqliteStore, FailuresAtRunTimeReturnFalseAndAreLoggedOncePerError) {
   LogCapture log;
   EXPECT_FALSE(backend->write("sound", std::int32_t{0}));
   EXPECT_FALSE(backend->write("music", std::int32_t{0}));
-  EXPECT_EQ(backend->read("sound"), std::nullopt);
-  EXPECT_EQ(backend->read("music"), std::nullopt);
+  // Not durable, but not lost either: this run reads what it wrote.
+  EXPECT_TRUE(sameValue(backend->read("sound"), std::int32_t{0}));
+  EXPECT_TRUE(sameValue(backend->read("music"), std::int32_t{0}));
+  EXPECT_EQ(backend->read("coins"), std::nullopt);
 
   const auto errors = log.errors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_THAT(errors[0], HasSubstr("could not write \"sound\""));
   EXPECT_THAT(errors[0], HasSubstr("no such table"));
-  EXPECT_THAT(errors[1], HasSubstr("could not read \"sound\""));
+  EXPECT_THAT(errors[0], HasSubstr("kept in memory"));
+  EXPECT_THAT(errors[1], HasSubstr("could not read \"coins\""));
 }
 
 TEST_F(SqliteStore, RowsThatContradictTheirTypeReadAsAbsent) {
@@ -485,6 +488,136 @@ TEST_F(SqliteStore, EveryReportedWriteSurvivesAKilledProcess) {
       ASSERT_TRUE(sameValue(backend->read("key_" + std::to_string(step)), std::to_string(step)))
           << "step " << step;
     }
+  }
+}
+
+// Another connection holding the file's write lock, as a second game in the middle of a write.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~WriteLock() { release(); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  void release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// What another program reading the file finds under `key` (the type column and the value).
+std::optional<std::string> storedRow(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> row;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type || ':' || value FROM prefs WHERE key = ?1", -1, &statement,
+                       nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+      row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return row;
+}
+
+// Polls the file until another program sees `expected` under `key`, for at most 20 s.
+bool becomesDurable(const fs::path& file, const std::string& key, const std::string& expected) {
+  for (int i = 0; i < 400; ++i) {
+    if (storedRow(file, key) == expected) return true;
+    usleep(50000);
+  }
+  return false;
+}
+
+TEST_F(SqliteStore, AWriteToALockedFileIsKeptReadableAndWrittenOnceTheLockGoes) {
+  auto backend = open();
+  ASSERT_TRUE(backend->write("level_3_time", 40.0f));
+  LogCapture log;
+  WriteLock lock(file_);
+
+  // Not durable yet: kept, and this run reads the newest value of each key.
+  EXPECT_FALSE(backend->write("level_3_time", 31.5f));
+  EXPECT_FALSE(backend->write("level_3_time", 30.25f));
+  EXPECT_FALSE(backend->write("coins", std::int32_t{7}));
+  EXPECT_TRUE(sameValue(backend->read("level_3_time"), 30.25f));
+  EXPECT_TRUE(sameValue(backend->read("coins"), std::int32_t{7}));
+  // A later write of a key that is not waiting still only tries once.
+  EXPECT_FALSE(backend->write("music", std::int32_t{2}));
+  // A best time with its track waits as one.
+  EXPECT_FALSE(backend->writeWithAttachment("level_4_time", 20.0f, "track"));
+  EXPECT_TRUE(sameValue(backend->read("level_4_time"), 20.0f));
+  EXPECT_EQ(backend->readAttachment("level_4_time"), "track");
+
+  lock.release();
+  const std::string bits = std::to_string(std::bit_cast<std::int32_t>(30.25f));
+  EXPECT_TRUE(becomesDurable(file_, "level_3_time", "2:" + bits));
+  EXPECT_TRUE(becomesDurable(file_, "coins", "1:7"));
+  EXPECT_TRUE(becomesDurable(file_, "music", "1:2"));
+  EXPECT_TRUE(becomesDurable(file_, "level_4_time",
+                             "2:" + std::to_string(std::bit_cast<std::int32_t>(20.0f))));
+  EXPECT_EQ(open()->readAttachment("level_4_time"), "track") << "the file has both";
+  // Another process's lock is no fault of the file: nothing to report.
+  EXPECT_THAT(log.errors(), IsEmpty());
+  EXPECT_TRUE(backend->write("level_3_time", 29.0f));
+}
+
+TEST_F(SqliteStore, AValueStillLockedOutAtCloseIsReportedOnceByKey) {
+  auto backend = open();
+  WriteLock lock(file_);
+  EXPECT_FALSE(backend->write("level_9_time", 12.0f));
+  EXPECT_FALSE(backend->write("level_9_stars", std::int32_t{3}));
+  LogCapture log;
+  backend.reset();
+  const auto errors = log.errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("2 value(s) could not be written before exit"));
+  EXPECT_THAT(errors[0], HasSubstr("\"level_9_stars\", \"level_9_time\""));
+}
+
+// Child side: opens the store (maybe creating it), writes its own key and closes it (a write
+// the other game's lock held back is written by then); exits 0 only when nothing was reported.
+[[noreturn]] void openAndWriteOnce(const fs::path& file, int who) {
+  int status = 0;
+  {
+    LogCapture log;
+    auto backend = openSqlitePreferenceBackend(file);
+    backend->write("player_" + std::to_string(who), std::int32_t{who});
+    backend.reset();
+    if (!log.errors().empty()) {
+      status = 2;
+      std::fprintf(stderr, "player %d: %s\n", who, log.errors().front().c_str());
+    }
+  }
+  _exit(status);
+}
+
+TEST_F(SqliteStore, TwoGamesCreatingTheSameNewStoreAtOnceBothKeepTheirRecords) {
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path file = dir_.path() / ("race" + std::to_string(round)) / "store.sqlite";
+    pid_t children[2];
+    for (int who = 0; who < 2; ++who) {
+      children[who] = fork();
+      ASSERT_GE(children[who], 0);
+      if (children[who] == 0) openAndWriteOnce(file, who + 1);
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    EXPECT_THAT(asideFiles(file.parent_path()), IsEmpty());
+    EXPECT_EQ(storedRow(file, "player_1"), "1:1");
+    EXPECT_EQ(storedRow(file, "player_2"), "1:2");
   }
 }
 

@@ -17,14 +17,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Counter-clockwise drags round the on-screen wheel's centre (190, 530): a left turn.
+// Counter-clockwise drags round the on-screen wheel's centre (150, 570): a left turn.
 std::string leftTurn(int firstFrame, int steps) {
-  std::string s = std::to_string(firstFrame) + " pointer down 290 530\n";
+  std::string s = std::to_string(firstFrame) + " pointer down 250 570\n";
   for (int i = 1; i <= steps; ++i) {
     const double a = -i * 9.0 * 3.14159265 / 180.0;
     s += std::to_string(firstFrame + i) + " pointer drag " +
-         std::to_string(static_cast<int>(190 + 100 * std::cos(a))) + " " +
-         std::to_string(static_cast<int>(530 + 100 * std::sin(a))) + "\n";
+         std::to_string(static_cast<int>(150 + 100 * std::cos(a))) + " " +
+         std::to_string(static_cast<int>(570 + 100 * std::sin(a))) + "\n";
   }
   return s;
 }
@@ -43,7 +43,7 @@ TEST(RigidCarRunner, AScriptedDriveSteersBrakesAndReversesTheWholeCar) {
       "5 press /Canvas/readyButton\n"
       "210 hold /Canvas/controls/throttlePedal\n" +
       leftTurn(300, 20) +
-      "340 pointer up 190 430\n"
+      "340 pointer up 150 470\n"
       "380 release /Canvas/controls/throttlePedal\n"
       "380 hold /Canvas/controls/brakePedal\n"
       "450 release /Canvas/controls/brakePedal\n"

@@ -83,6 +83,7 @@ const char* kGoodScene = R"({
                                 {"target": "/b/inner", "kind": "Target", "call": "set", "arg": "hi"},
                                 {"target": "/b/inner", "kind": "Target", "call": "setMood", "arg": "angry"},
                                 {"target": "/b/inner", "kind": "Target", "set": "speed", "arg": 9.5},
+                                {"target": "/b/inner", "kind": "Target", "set": "enabled", "arg": false},
                                 {"target": "#bee", "kind": "GameObject", "call": "SetActive", "arg": false}]}]},
     {"name": "b", "id": "bee", "children": [
       {"name": "inner", "components": [{"kind": "Target"}]},
@@ -123,6 +124,7 @@ TEST_F(SceneTest, BuildsObjectsFieldsReferencesAndWiring) {
   EXPECT_EQ(t->lastText, "hi");
   EXPECT_EQ(t->lastMood, Mood::angry);
   EXPECT_FLOAT_EQ(t->speed, 9.5f);
+  EXPECT_FALSE(t->enabled()) << "a listener switches a component off";
   EXPECT_EQ(engine.find("b"), nullptr) << "SetActive(false) listener ran";
 }
 
@@ -153,6 +155,8 @@ TEST_F(SceneTest, BadFilesAreRefusedWholeWithWhereAndWhat) {
        "listener 0: an operation of Wired"},
       {R"({"objects": [{"name": "a"}, {"name": "t", "components": [{"kind": "Target"}]}, {"name": "w", "components": [{"kind": "Wired", "onFire": [{"target": "/t", "kind": "Target", "call": "set", "arg": true}]}]}]})",
        "an \"arg\" that Target.set takes"},
+      {R"({"objects": [{"name": "a"}, {"name": "t", "components": [{"kind": "Target"}]}, {"name": "w", "components": [{"kind": "Wired", "onFire": [{"target": "/t", "kind": "Target", "set": "enabled", "arg": 1}]}]}]})",
+       "arg: expected true or false"},
       {R"({"objects": [{"name": "a", "components": [{"kind": "Wired", "curve": [1]}]}]})",
        "curve needs two points"},
       {R"({"objects": [{"name": "a", "transform": {"position": [1]}}]})",

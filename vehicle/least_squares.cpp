@@ -62,3 +62,12 @@ std::optional<std::string> checkListLength(const nlohmann::json& component,
   return field + ": needs at least " + std::to_string(minimum) + " entries, got " +
          std::to_string(it == component.end() ? 0 : it->size());
 }
+
+std::optional<std::string> checkNoZero(const nlohmann::json& component, const std::string& field) {
+  const auto it = component.find(field);
+  if (it == component.end() || !it->is_array()) return std::nullopt;
+  for (std::size_t i = 0; i < it->size(); ++i)
+    if ((*it)[i].is_number() && (*it)[i].get<double>() == 0.0)
+      return field + ": entry " + std::to_string(i) + " is 0; the car's speed divides by it";
+  return std::nullopt;
+}

@@ -19,3 +19,5 @@ std::optional<std::string> checkFittableCurve(const nlohmann::json& component,
                                               const std::string& field);
 std::optional<std::string> checkListLength(const nlohmann::json& component,
                                            const std::string& field, std::size_t minimum);
+// Fails when a list field holds a 0 that the model would divide by.
+std::optional<std::string> checkNoZero(const nlohmann::json& component, const std::string& field);

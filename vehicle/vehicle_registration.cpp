@@ -74,7 +74,8 @@ void VehicleRegistration::controls(ComponentRegistry& registry) {
       .field("image", &G::image)
       .field("buttonFlag", &G::buttonFlag)
       .property("gearFlag", [](const G& g) { return g.gearFlag(); })
-      .operation("action", &G::action);
+      .operation("action", &G::action)
+      .raises("action", {"onDrive", "onRear"});
 }
 
 void VehicleRegistration::steering(ComponentRegistry& registry) {
@@ -153,8 +154,12 @@ void VehicleRegistration::drivetrain(ComponentRegistry& registry) {
       .property("maxTopSpeedInMs", [](const E& e) { return e.maxTopSpeedInMs(); })
       .property("currentGearRatio", [](const E& e) { return e.currentGearRatio(); })
       .operation("setGearRatio", &E::setGearRatio)
+      // The drive force and the top speed divide by these.
+      .range("wheelRadius", ValueRange::above(0))
+      .range("differentialRatio", ValueRange::above(0))
       .validateWith([](const Json& c) {
         if (auto e = checkFittableCurve(c, "data")) return e;
+        if (auto e = checkNoZero(c, "gearRatios")) return e;
         return checkListLength(c, "gearRatios", 2);
       });
 }
@@ -190,7 +195,10 @@ void VehicleRegistration::forces(ComponentRegistry& registry) {
       .property("maxFrictionForce", [](const F& f) { return f.maxFrictionForce(); })
       .property("weightTransfer",
                 [](const F& f) { return FieldCodec<Vec2>::toJson(f.weightTransfer()); })
-      .operation("setForcesToZero", &F::setForcesToZero);
+      .operation("setForcesToZero", &F::setForcesToZero)
+      // The acceleration and the weight transfer divide by these.
+      .range("vehicleMass", ValueRange::above(0))
+      .range("vehicleLength", ValueRange::above(0));
 }
 
 void VehicleRegistration::movement(ComponentRegistry& registry) {

@@ -1,6 +1,6 @@
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 
-#include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -8,10 +8,13 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
 #include "backends/sqlite/move_aside.hpp"
+#include "backends/sqlite/pending_writes.hpp"
+#include "backends/sqlite/preference_rows.hpp"
 #include "backends/sqlite/sqlite_handle.hpp"
 #include "platform/util/log.hpp"
 
@@ -19,102 +22,31 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::int64_t kSchemaVersion = 1;
-// Long enough to ride out another game instance's write, short enough not to stall a frame long.
-constexpr int kBusyTimeoutMs = 2000;
+// While the store opens, another game starting at the same moment may be creating or checking
+// it: waiting for it is part of the start-up. Once open, the frame never waits (see write).
+constexpr int kOpenBusyTimeoutMs = 10000;
+// What a write at exit may still wait for a lock before the values are given up.
+constexpr std::chrono::milliseconds kLastTryAtExit{1500};
 
-// The values of the type column; they are part of the file format.
-enum StoredType : std::int64_t { kStoredInt = 1, kStoredFloat = 2, kStoredString = 3 };
-
-// The value column has no declared type, so SQLite keeps each value exactly as bound.
+// The value column has no declared type, so SQLite keeps each value exactly as bound. Run inside
+// the transaction that checked the file was empty.
 const std::string kCreateSchema =
-    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
     " value NOT NULL) WITHOUT ROWID;"
     "PRAGMA user_version = " +
-    std::to_string(kSchemaVersion) + ";COMMIT;";
+    std::to_string(kSchemaVersion) + ";";
 // Attachments sit in a table of their own next to prefs, keeping a copy of the value they were
 // written with: a read gives the attachment only while that still is the key's value.
 constexpr const char* kCreateAttachments =
     "CREATE TABLE IF NOT EXISTS attachments(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
     " value NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
-constexpr std::string_view kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
-constexpr std::string_view kSelectAttachment =
-    "SELECT a.data FROM attachments a JOIN prefs p ON p.key = a.key"
-    " WHERE a.key = ?1 AND p.type = a.type AND p.value IS a.value";
-constexpr std::string_view kUpsertAttachment =
-    "INSERT INTO attachments(key, type, value, data) VALUES(?1, ?2, ?3, ?4)"
-    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value,"
-    " data = excluded.data";
-// A single statement in autocommit mode is its own transaction: durable once it returns.
-constexpr std::string_view kUpsert =
-    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
 std::string quoted(const fs::path& file) {
   return "\"" + file.string() + "\"";
 }
 
-int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  // A null data pointer would bind SQL NULL; an empty view must stay an empty string.
-  return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
-                             SQLITE_STATIC, SQLITE_UTF8);
-}
-
-// Floats are kept as their 32-bit pattern: exact for every value, including -0, subnormals and
-// NaN, which SQLite would otherwise turn into NULL.
-std::int64_t floatBits(float value) {
-  return static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(value));
-}
-float floatFromBits(std::int32_t bits) {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-}
-
-// Binds a value as the type (at `typeIndex`) and value (at typeIndex + 1) columns.
-int bindValue(sqlite3_stmt* statement, int typeIndex, const PreferenceValue& value) {
-  int rc = SQLITE_OK;
-  if (const auto* number = std::get_if<std::int32_t>(&value)) {
-    rc = sqlite3_bind_int64(statement, typeIndex, kStoredInt);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, typeIndex + 1, *number);
-  } else if (const auto* real = std::get_if<float>(&value)) {
-    rc = sqlite3_bind_int64(statement, typeIndex, kStoredFloat);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, typeIndex + 1, floatBits(*real));
-  } else {
-    rc = sqlite3_bind_int64(statement, typeIndex, kStoredString);
-    if (rc == SQLITE_OK) rc = bindText(statement, typeIndex + 1, std::get<std::string>(value));
-  }
-  return rc;
-}
-
-std::optional<std::int32_t> columnInt32(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) != SQLITE_INTEGER) return std::nullopt;
-  std::int64_t value = sqlite3_column_int64(statement, column);
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max())
-    return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
-
-// A row that does not hold what its type says (edited by hand, say) reads as absent.
-std::optional<PreferenceValue> decodeRow(sqlite3_stmt* statement) {
-  auto type = columnInt32(statement, 0);
-  if (!type) return std::nullopt;
-  switch (*type) {
-    case kStoredInt:
-      if (auto value = columnInt32(statement, 1)) return PreferenceValue{*value};
-      return std::nullopt;
-    case kStoredFloat:
-      if (auto bits = columnInt32(statement, 1)) return PreferenceValue{floatFromBits(*bits)};
-      return std::nullopt;
-    case kStoredString: {
-      if (sqlite3_column_type(statement, 1) != SQLITE_TEXT) return std::nullopt;
-      const unsigned char* text = sqlite3_column_text(statement, 1);
-      auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
-      return PreferenceValue{text ? std::string(reinterpret_cast<const char*>(text), size)
-                                  : std::string()};
-    }
-    default:
-      return std::nullopt;
-  }
+bool isLockedOut(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 struct Statements {
@@ -126,96 +58,124 @@ struct Statements {
 
 class SqlitePreferenceBackend final : public PreferenceBackend {
  public:
-  SqlitePreferenceBackend(fs::path file, SqliteConnection db, Statements statements)
-      : file_(std::move(file)), db_(std::move(db)), statements_(std::move(statements)) {}
+  SqlitePreferenceBackend(fs::path file, SqliteConnection db, Statements statements,
+                          std::string sqliteName)
+      : file_(std::move(file)),
+        db_(std::move(db)),
+        statements_(std::move(statements)),
+        pending_(std::move(sqliteName)) {}
+
+  ~SqlitePreferenceBackend() override {
+    const std::vector<std::string> lost = pending_.finish(kLastTryAtExit);
+    if (lost.empty()) return;
+    std::string keys;
+    for (const auto& key : lost)
+      keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    Log::error("Preference store " + quoted(file_) + ": " + std::to_string(lost.size()) +
+               " value(s) could not be written before exit and are lost: " + keys);
+  }
 
   std::optional<PreferenceValue> read(std::string_view key) override {
+    if (auto waiting = pending_.find(key)) return waiting->value;
     sqlite3_stmt* statement = statements_.select.get();
     StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
+    int rc = bindPreferenceKey(statement, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return decodeRow(statement);
-    if (rc != SQLITE_DONE) reportOnce("read", key);
+    if (rc == SQLITE_ROW) return decodePreferenceRow(statement);
+    if (rc != SQLITE_DONE) reportOnce("read", key, "");
     return std::nullopt;
   }
 
+  // Tries once, without waiting for another process's lock. A value the file does not take at
+  // once is kept (reads see it) and written by the retry thread; false says it is not durable
+  // yet. A newer value of a key that is still waiting waits behind it, so the last one wins.
   bool write(std::string_view key, const PreferenceValue& value) override {
-    if (upsert(key, value)) return true;
-    reportOnce("write", key);
+    if (pending_.holds(key)) {
+      pending_.add(key, value, std::nullopt);
+      return false;
+    }
+    const int rc = upsert(key, value);
+    if (rc == SQLITE_DONE) return true;
+    if (!isLockedOut(rc)) reportOnce("write", key, kKeptText);
+    pending_.add(key, value, std::nullopt);
     return false;
   }
 
+  // The same, with the value and its attachment in one transaction.
   bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
                            std::string_view data) override {
-    SqliteError error;
-    bool ok = execute(db_.get(), "BEGIN IMMEDIATE", error);
-    if (ok) {
-      ok = upsert(key, value) && upsertAttachment(key, value, data) &&
-           execute(db_.get(), "COMMIT", error);
-      if (!ok) {
-        const std::string why = lastError(db_.get()).message;
-        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        report("write", key, why);
-      }
-      return ok;
+    if (pending_.holds(key)) {
+      pending_.add(key, value, std::string(data));
+      return false;
     }
-    report("write", key, error.message);
+    SqliteError error;
+    if (execute(db_.get(), "BEGIN IMMEDIATE", error)) {
+      if (upsert(key, value) == SQLITE_DONE && upsertAttachment(key, value, data) &&
+          execute(db_.get(), "COMMIT", error))
+        return true;
+      const int rc = sqlite3_extended_errcode(db_.get());
+      const std::string why = lastError(db_.get()).message;
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      if (!isLockedOut(rc)) report("write", key, why, kKeptText);
+    } else if (!isLockedOut(error.code)) {
+      report("write", key, error.message, kKeptText);
+    }
+    pending_.add(key, value, std::string(data));
     return false;
   }
 
   std::optional<std::string> readAttachment(std::string_view key) override {
+    if (auto waiting = pending_.find(key)) return waiting->attachment;
     sqlite3_stmt* statement = statements_.selectAttachment.get();
     StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
+    int rc = bindPreferenceKey(statement, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
       const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
       return bytes ? std::string(bytes, size) : std::string();
     }
-    if (rc != SQLITE_DONE) reportOnce("read the attachment of", key);
+    if (rc != SQLITE_DONE) reportOnce("read the attachment of", key, "");
     return std::nullopt;
   }
 
  private:
-  // One statement in autocommit mode is its own durable transaction.
-  bool upsert(std::string_view key, const PreferenceValue& value) {
+  static constexpr std::string_view kKeptText = "; kept in memory and retried";
+
+  // One statement in autocommit mode is its own durable transaction. SQLITE_DONE when stored.
+  int upsert(std::string_view key, const PreferenceValue& value) {
     sqlite3_stmt* statement = statements_.upsert.get();
     StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
-    if (rc == SQLITE_OK) rc = bindValue(statement, 2, value);
+    int rc = bindPreferenceRow(statement, key, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    return rc == SQLITE_DONE;
+    return rc;
   }
 
   bool upsertAttachment(std::string_view key, const PreferenceValue& value, std::string_view data) {
     sqlite3_stmt* statement = statements_.upsertAttachment.get();
     StatementUse use(statement);
-    int rc = bindText(statement, 1, key);
-    if (rc == SQLITE_OK) rc = bindValue(statement, 2, value);
-    // A null pointer would bind SQL NULL; empty data stays an empty blob.
-    if (rc == SQLITE_OK)
-      rc = sqlite3_bind_blob64(statement, 4, data.empty() ? "" : data.data(), data.size(),
-                               SQLITE_STATIC);
+    int rc = bindAttachmentRow(statement, key, value, data);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     return rc == SQLITE_DONE;
   }
 
-  void reportOnce(std::string_view action, std::string_view key) {
-    report(action, key, lastError(db_.get()).message);
+  void reportOnce(std::string_view action, std::string_view key, std::string_view after) {
+    report(action, key, lastError(db_.get()).message, after);
   }
 
   // A failing disk fails every call; one line per kind of failure is enough to diagnose it.
-  void report(std::string_view action, std::string_view key, const std::string& message) {
+  void report(std::string_view action, std::string_view key, const std::string& message,
+              std::string_view after) {
     if (!reported_.insert(std::string(action) + ":" + message).second) return;
     Log::error("Preference store " + quoted(file_) + ": could not " + std::string(action) + " \"" +
-               std::string(key) + "\" (" + message + ")");
+               std::string(key) + "\" (" + message + ")" + std::string(after));
   }
 
   fs::path file_;
   SqliteConnection db_;  // declared before the statements, so it is closed after them
   Statements statements_;
   std::set<std::string> reported_;
+  PendingWrites pending_;
 };
 
 // Why a file could not serve as the store. Only a damaged file is moved aside; any other
@@ -223,13 +183,14 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
 struct OpenFailure {
   bool damaged = false;
   std::string reason;
+  bool lockedOut = false;  // another connection held the file: worth another try
 };
 using OpenResult = std::variant<std::unique_ptr<PreferenceBackend>, OpenFailure>;
 
 OpenFailure failureFrom(const SqliteError& error) {
   bool damaged =
       error.code == SQLITE_NOTADB || error.code == SQLITE_CORRUPT || error.code == SQLITE_FORMAT;
-  return {damaged, error.message};
+  return {damaged, error.message, isLockedOut(error.code)};
 }
 
 // Reads the header and schema; a file that is not a database or is cut short fails here.
@@ -288,8 +249,8 @@ std::optional<OpenFailure> checkHeader(const fs::path& file) {
 
 std::variant<Statements, OpenFailure> prepareStatements(sqlite3* db) {
   SqliteError error;
-  auto select = preparePersistent(db, kSelect, error);
-  auto upsert = select ? preparePersistent(db, kUpsert, error) : std::nullopt;
+  auto select = preparePersistent(db, kSelectPreference, error);
+  auto upsert = select ? preparePersistent(db, kUpsertPreference, error) : std::nullopt;
   if (upsert) return Statements{std::move(*select), std::move(*upsert), nullptr, nullptr};
   // A plain SQL error here means the prefs table lacks the columns or the key constraint.
   if (error.code == SQLITE_ERROR)
@@ -320,43 +281,89 @@ fs::path plainFileName(const fs::path& file) {
   return file.is_absolute() ? file : fs::path(".") / file;
 }
 
+// Checks the file, or gives a new one its schema, inside one write transaction: a second game
+// opening the same new file at the same moment waits for the first one's schema and then finds
+// a sound store. The new file gets its first pages in the rollback journal mode, before WAL is
+// turned on, so no other connection ever sees a WAL beside an empty file (which SQLite would
+// take as left over and delete).
+std::variant<Statements, OpenFailure> checkOrCreate(sqlite3* db) {
+  SqliteError error;
+  if (!execute(db, "BEGIN IMMEDIATE", error)) return failureFrom(error);
+  bool fresh = false;
+  std::variant<Statements, OpenFailure> result;
+  if (auto failure = checkContents(db, fresh))
+    result = *failure;
+  else if (fresh && !execute(db, kCreateSchema.c_str(), error))
+    result = failureFrom(error);
+  else
+    result = prepareStatements(db);
+  if (auto* ready = std::get_if<Statements>(&result))
+    if (auto failure = prepareAttachments(db, *ready)) result = *failure;
+  if (std::holds_alternative<OpenFailure>(result)) {
+    execute(db, "ROLLBACK", error);
+    return result;
+  }
+  if (!execute(db, "COMMIT", error)) {
+    execute(db, "ROLLBACK", error);
+    return failureFrom(error);
+  }
+  return result;
+}
+
+// A file another game is creating right now may be seen with its first page half written; such
+// a short header is read again before the file counts as damaged.
+std::optional<OpenFailure> checkHeaderSettled(const fs::path& file) {
+  std::optional<OpenFailure> failure = checkHeader(file);
+  for (int attempt = 0; failure && attempt < 10; ++attempt) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) >= 100 || ec) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    failure = checkHeader(file);
+  }
+  return failure;
+}
+
 OpenResult tryOpen(const fs::path& file) {
   std::error_code ec;
   fs::file_status status = fs::status(file, ec);
   if (fs::exists(status) && !fs::is_regular_file(status))
     return OpenFailure{false, "it is not a regular file"};
-  if (auto failure = checkHeader(file)) return *failure;
+  if (auto failure = checkHeaderSettled(file)) return *failure;
 
+  const std::string sqliteName = plainFileName(file).string();
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(plainFileName(file).c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(sqliteName.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
   SqliteConnection db(raw);
   if (rc != SQLITE_OK) return OpenFailure{false, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
   if (sqlite3_db_readonly(raw, "main") == 1) return OpenFailure{false, "it is read-only"};
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
   // Until the file has passed its checks, closing must neither checkpoint into it nor delete
   // its WAL: both go aside with it untouched.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  bool fresh = false;
-  if (auto failure = checkContents(raw, fresh)) return *failure;
-  // An existing store's layout is checked before anything is written to the file.
-  auto statements = fresh ? std::variant<Statements, OpenFailure>() : prepareStatements(raw);
+  auto statements = checkOrCreate(raw);
   if (auto* failure = std::get_if<OpenFailure>(&statements)) return *failure;
   if (auto failure = configureJournal(raw, file)) return *failure;
-  if (fresh) {
-    SqliteError error;
-    if (!execute(raw, kCreateSchema.c_str(), error)) {
-      sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-      return failureFrom(error);
-    }
-    statements = prepareStatements(raw);
-    if (auto* failure = std::get_if<OpenFailure>(&statements)) return *failure;
-  }
-  auto& ready = std::get<Statements>(statements);
-  if (auto failure = prepareAttachments(raw, ready)) return *failure;
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  return std::make_unique<SqlitePreferenceBackend>(file, std::move(db), std::move(ready));
+  // From here on a locked file makes a write wait in memory, not the frame (see write).
+  sqlite3_busy_timeout(raw, 0);
+  return std::make_unique<SqlitePreferenceBackend>(
+      file, std::move(db), std::move(std::get<Statements>(statements)), sqliteName);
+}
+
+// SQLite gives up at once, without its busy wait, where waiting could deadlock (two games
+// switching the same new file to WAL): the whole open is tried again instead.
+OpenResult tryOpenWhileLocked(const fs::path& file) {
+  const auto giveUpAt =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyTimeoutMs);
+  while (true) {
+    OpenResult result = tryOpen(file);
+    const auto* failure = std::get_if<OpenFailure>(&result);
+    if (!failure || !failure->lockedOut || std::chrono::steady_clock::now() >= giveUpAt)
+      return result;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 std::unique_ptr<PreferenceBackend> inMemory(const fs::path& file, std::string_view why) {
@@ -371,7 +378,7 @@ std::unique_ptr<PreferenceBackend> openSqlitePreferenceBackend(const fs::path& f
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) return inMemory(file, "its folder could not be created: " + ec.message());
 
-  OpenResult result = tryOpen(file);
+  OpenResult result = tryOpenWhileLocked(file);
   if (auto* backend = std::get_if<std::unique_ptr<PreferenceBackend>>(&result))
     return std::move(*backend);
   const OpenFailure failure = std::get<OpenFailure>(result);
@@ -381,7 +388,7 @@ std::unique_ptr<PreferenceBackend> openSqlitePreferenceBackend(const fs::path& f
   MoveAsideResult moved = moveDamagedFileAside(file);
   if (!moved.moved) return inMemory(file, damaged + " and moving it aside failed: " + moved.error);
 
-  result = tryOpen(file);
+  result = tryOpenWhileLocked(file);
   const std::string movedText = "moved it to " + quoted(moved.aside);
   if (auto* backend = std::get_if<std::unique_ptr<PreferenceBackend>>(&result)) {
     Log::error("Preference store " + quoted(file) + " is damaged (" + failure.reason + "); " +

@@ -1,6 +1,8 @@
 #pragma once
 // The preference store kept in a SQLite file: one row per key with its type, each write its own
-// durable transaction.
+// durable transaction. A write never waits for another process's lock: what the file cannot take
+// at once is kept in memory (reads see it) and retried in the background until it is durable;
+// a value still not written when the store closes is reported in one error line.
 #include <filesystem>
 #include <memory>
 

@@ -41,13 +41,13 @@ void InterstitialAd::load(const AdRequest& /*request*/) {
     return;
   }
   state_ = AdLoadState::Loading;
-  ready_at_ = static_cast<double>(engine.clock().unscaledTime()) + service->loadDelay;
+  ready_at_ = engine.clock().unscaledTimeSinceStart() + service->loadDelay;
 }
 
 AdLoadState InterstitialAd::state() const {
   if (state_ == AdLoadState::Loading) {
     auto service = service_.lock();
-    if (service && service->engine().clock().unscaledTime() >= ready_at_)
+    if (service && service->engine().clock().unscaledTimeSinceStart() >= ready_at_)
       state_ = AdLoadState::Loaded;
   }
   return state_;

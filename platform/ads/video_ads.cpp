@@ -11,7 +11,7 @@ VideoAdService& VideoAdService::of(Engine& engine) {
 
 void VideoAdService::startLoad() {
   loading_ = true;
-  ready_at_ = static_cast<double>(engine_.clock().unscaledTime()) + loadDelay;
+  ready_at_ = engine_.clock().unscaledTimeSinceStart() + loadDelay;
   creative_ = AdCatalogue::of(engine_).next(AdFormat::Video);
 }
 
@@ -22,7 +22,7 @@ void VideoAdService::start() {
 bool VideoAdService::isReady() {
   if (AdSettings::of(engine_).disabled()) return false;
   start();
-  return creative_ && engine_.clock().unscaledTime() >= ready_at_ &&
+  return creative_ && engine_.clock().unscaledTimeSinceStart() >= ready_at_ &&
          !AdPresenter::of(engine_).showing();
 }
 

@@ -242,6 +242,8 @@ void Engine::runPendingStarts() {
 
 std::filesystem::path EngineConfig::assetFile(const std::filesystem::path& relative) const {
   std::error_code ec;
+  for (const auto& dir : userAssetDirs)
+    if (std::filesystem::exists(dir / relative, ec)) return dir / relative;
   const auto own = assetDir / relative;
   if (std::filesystem::exists(own, ec)) return own;
   return generatedAssetDir / relative;

@@ -27,11 +27,15 @@ class AudioSystem;
 struct EngineConfig {
   std::filesystem::path assetDir = PARKING_ASSET_DIR;  // hand-written: scenes, ads
   std::filesystem::path generatedAssetDir = PARKING_GENERATED_ASSET_DIR;  // sprites, sounds
+  // A level designer's folders (--assets), searched first, in order, for scenes, prefabs,
+  // sprites and sounds.
+  std::vector<std::filesystem::path> userAssetDirs;
   Screen screen;
   bool headless = true;
 
-  // Where an asset file is, e.g. "sounds/crash.wav": under assetDir when it is there (a
-  // hand-made file wins), else under generatedAssetDir.
+  // Where an asset file is, e.g. "sounds/crash.wav", "scenes/level_1.json" or
+  // "prefabs/car.json": under the first user folder that has it, else under assetDir when it
+  // is there (a hand-made file wins), else under generatedAssetDir.
   std::filesystem::path assetFile(const std::filesystem::path& relative) const;
 };
 

@@ -1,6 +1,18 @@
 #include "platform/core/frame_clock.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/util/log.hpp"
+
+void FrameClock::setTimeScale(float scale) {
+  if (!std::isfinite(scale)) {
+    Log::error("time scale " + std::to_string(scale) + " refused: not a finite number");
+    return;
+  }
+  time_scale_ = scale > 0.0f ? scale : 0.0f;
+}
 
 int FrameClock::beginFrame(float realDelta) {
   ++frame_;
@@ -14,10 +26,11 @@ int FrameClock::beginFrame(float realDelta) {
   // a 1/50 s frame from drifting one step short through rounding.
   accumulator_ += delta_;
   int steps = 0;
-  while (accumulator_ + 1e-7 >= kFixedStep) {
+  while (accumulator_ + 1e-7 >= kFixedStep && steps < kMaxStepsPerFrame) {
     accumulator_ -= kFixedStep;
     ++steps;
   }
-  if (accumulator_ < 0.0) accumulator_ = 0.0;
+  // Time the frame had no room for is dropped, not carried into the next frames.
+  if (steps == kMaxStepsPerFrame || accumulator_ < 0.0) accumulator_ = 0.0;
   return steps;
 }

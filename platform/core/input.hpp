@@ -17,6 +17,9 @@ class Input {
   // Unsmoothed value: -1, 0 or 1 from keys, or the held value.
   float getAxisRaw(std::string_view name) const;
 
+  // What the keys alone ask of an axis: -1, 0 or 1, whatever is held on it.
+  float getKeyAxis(std::string_view name) const { return keyTarget(name); }
+
   // Holds an axis at a value (clamped to [-1, 1]) until released; it bypasses the smoothing.
   void holdAxis(std::string_view name, float value);
   void releaseAxis(std::string_view name);

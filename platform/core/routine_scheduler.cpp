@@ -29,7 +29,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForFra
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSeconds wait) {
-  const double now = scheduler ? scheduler->clock().time() : 0.0;
+  const double now = scheduler ? scheduler->clock().timeSinceStart() : 0.0;
   return {*this, RoutineWait::Seconds, now + static_cast<double>(wait.seconds), {}};
 }
 
@@ -93,7 +93,7 @@ bool RoutineScheduler::due(const Routine::promise_type& p, bool endOfFrame) cons
     case RoutineWait::Frame:
       return !endOfFrame && p.suspended_frame < frame;
     case RoutineWait::Seconds:
-      return !endOfFrame && p.suspended_frame < frame && clock_.time() >= p.resume_at;
+      return !endOfFrame && p.suspended_frame < frame && clock_.timeSinceStart() >= p.resume_at;
     case RoutineWait::Until:
       return !endOfFrame && p.suspended_frame < frame && (!p.until || p.until());
     case RoutineWait::None:

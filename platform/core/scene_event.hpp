@@ -1,5 +1,7 @@
 #pragma once
 // A list of no-argument listeners set by scene data (or code). Invoking calls each in order.
+// Listeners that invoke events that invoke events... are cut at kMaxInvokeDepth with one error
+// line (a click that clicks itself, two events calling each other), and the game goes on.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -12,13 +14,10 @@ class SceneEvent {
   void removeAllListeners() { listeners_.clear(); }
   std::size_t listenerCount() const { return listeners_.size(); }
 
+  static constexpr int kMaxInvokeDepth = 64;
+
   // Iterates over a copy so that a listener may add listeners without invalidating the walk.
-  void Invoke() const {
-    if (listeners_.empty()) return;
-    const auto snapshot = listeners_;
-    for (const auto& listener : snapshot)
-      listener();
-  }
+  void Invoke() const;
   void operator()() const { Invoke(); }
 
  private:

@@ -1,9 +1,11 @@
 #include "platform/render/line_renderer.hpp"
 
+#include <algorithm>
+
 #include "platform/core/transform.hpp"
 
 void LineRenderer::setPositionCount(int count) {
-  points.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  points.resize(static_cast<std::size_t>(std::clamp(count, 0, kMaxPositionCount)));
 }
 
 void LineRenderer::setPosition(int index, Vec3 p) {

@@ -18,6 +18,9 @@ class LineRenderer : public Component {
   bool useWorldSpace = true;
   int sortingOrder = 0;
 
+  // More points than any line of a level needs; a larger count is cut to it.
+  static constexpr int kMaxPositionCount = 10000;
+
   int positionCount() const { return static_cast<int>(points.size()); }
   // New points are at the origin; a negative count empties the line.
   void setPositionCount(int count);

@@ -2,12 +2,6 @@
 
 #include "platform/core/game_object.hpp"
 
-std::string describeJson(const nlohmann::json& j) {
-  std::string text = j.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  return text;
-}
-
 nlohmann::json objectRefJson(const GameObject* object) {
   return object ? nlohmann::json(object->path()) : nlohmann::json(nullptr);
 }
@@ -16,7 +10,7 @@ namespace {
 bool isNumberList(const nlohmann::json& j, std::size_t minSize, std::size_t maxSize) {
   if (!j.is_array() || j.size() < minSize || j.size() > maxSize) return false;
   for (const auto& v : j)
-    if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
+    if (!isFiniteFloat(v)) return false;
   return true;
 }
 

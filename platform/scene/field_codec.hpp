@@ -16,6 +16,7 @@
 #include "platform/core/scene_event.hpp"
 #include "platform/scene/asset_refs.hpp"
 #include "platform/scene/enum_info.hpp"
+#include "platform/scene/json_limits.hpp"
 #include "platform/util/math.hpp"
 
 class GameObject;
@@ -43,7 +44,12 @@ class BuildContext {
   virtual void bindListener(SceneEvent& event, const nlohmann::json& listener) = 0;
 };
 
-std::string describeJson(const nlohmann::json& j);
+// True for a number that a float holds as a finite value (1e39 is a finite double only).
+inline bool isFiniteFloat(const nlohmann::json& j) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 template <class T, class Enable = void>
 struct FieldCodec;
@@ -79,7 +85,8 @@ template <>
 struct FieldCodec<float> {
   static std::string describe() { return "a number"; }
   static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext&) {
-    if (j.is_number() && std::isfinite(j.get<double>())) return std::nullopt;
+    if (isFiniteFloat(j)) return std::nullopt;
+    if (j.is_number()) return "a number within the float range (about 3.4e38)";
     return describe();
   }
   static void apply(float& v, const nlohmann::json& j, BuildContext&) { v = j.get<float>(); }

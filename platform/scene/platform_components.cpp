@@ -28,7 +28,9 @@ void registerPlatformComponents(ComponentRegistry& registry) {
       .field("loop", &LineRenderer::loop)
       .field("useWorldSpace", &LineRenderer::useWorldSpace)
       .field("sortingOrder", &LineRenderer::sortingOrder)
-      .operation("setPositionCount", &LineRenderer::setPositionCount);
+      .operation("setPositionCount", &LineRenderer::setPositionCount)
+      .argRange("setPositionCount",
+                {-std::numeric_limits<double>::infinity(), LineRenderer::kMaxPositionCount});
 
   registry.kind<AudioSource>("AudioSource")
       .field("clip", &AudioSource::clip)

@@ -1,6 +1,9 @@
 #include "platform/scene/registry.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
 const FieldInfo* ComponentKind::field(std::string_view fieldName) const {
   // Later entries win, so a kind may redefine a field it inherited.
@@ -39,4 +42,35 @@ std::vector<std::string> ComponentRegistry::kindNames() const {
   for (const auto& [name, kind] : kinds_)
     names.push_back(name);
   return names;
+}
+
+namespace {
+std::string boundText(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  std::string text = std::to_string(v);
+  while (text.size() > 1 && text.back() == '0')
+    text.pop_back();
+  return text;
+}
+}  // namespace
+
+bool ValueRange::holds(const Json& value) const {
+  if (value.is_array()) {
+    for (const Json& item : value)
+      if (!holds(item)) return false;
+    return true;
+  }
+  if (!value.is_number()) return true;  // the field's own check judges other values
+  const double v = value.get<double>();
+  return (lowExcluded ? v > low : v >= low) && v <= high;
+}
+
+std::string ValueRange::describe() const {
+  const bool bounded = high != std::numeric_limits<double>::infinity();
+  if (!bounded)
+    return (lowExcluded ? "a number greater than " : "a number of at least ") + boundText(low);
+  if (low == -std::numeric_limits<double>::infinity())
+    return "a number of at most " + boundText(high);
+  return std::string("a number ") + (lowExcluded ? "greater than " : "from ") + boundText(low) +
+         (lowExcluded ? " and at most " : " to ") + boundText(high);
 }

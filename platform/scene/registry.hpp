@@ -3,6 +3,7 @@
 // and traces) and operations (for scene wiring and scripts). Each module registers its kinds
 // next to its own code, from one register function per module.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,10 +27,28 @@ using OperationArg = std::variant<std::monostate, bool, int, float, std::string>
 
 enum class ArgKind { None, Bool, Int, Float, String, Enum };
 
+// The documented bounds of a number (or of every number in a list), held to when a scene loads.
+struct ValueRange {
+  double low = -std::numeric_limits<double>::infinity();
+  double high = std::numeric_limits<double>::infinity();
+  bool lowExcluded = false;  // "greater than low" rather than "at least low"
+
+  static ValueRange atLeast(double low) { return {low}; }
+  static ValueRange above(double low) {
+    return {low, std::numeric_limits<double>::infinity(), true};
+  }
+  static ValueRange between(double low, double high) { return {low, high}; }
+
+  bool holds(const Json& value) const;
+  // "greater than 0", "from 1 to 100000"...
+  std::string describe() const;
+};
+
 struct FieldInfo {
   std::string name;
   bool isPrivate = false;  // readable by traces; scene data may not set it
   bool readOnly = false;   // a computed property
+  bool isEvent = false;    // a SceneEvent: its value lists listeners
   std::string typeName;    // shown in messages: "a number", "an object path"...
   // For a reference the component looks up itself when the scene leaves it empty: what it looks
   // up, and the kind the reference points at (GameObject for an object reference).
@@ -45,6 +64,12 @@ struct OperationInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   const EnumInfo* enumInfo = nullptr;
+  // Bounds of a number argument, e.g. a count that sizes an allocation.
+  std::optional<ValueRange> argRange;
+  // The component's events that a call invokes before it returns, whatever the state (one of
+  // them each call): a scene whose listeners lead from every one of them back to this call is
+  // refused as an endless loop.
+  std::vector<std::string> raises;
   std::function<void(Component&, const OperationArg&)> invoke;
 };
 
@@ -150,6 +175,31 @@ class KindBuilder {
     kind_.validateWhole = std::move(check);
     return *this;
   }
+  // Holds a number field (or every number of a list field) to its documented bounds.
+  KindBuilder& range(std::string_view fieldName, ValueRange bounds) {
+    for (FieldInfo& f : kind_.fields) {
+      if (f.name != fieldName) continue;
+      f.validate = [check = std::move(f.validate), bounds](const Json& j,
+                                                           const ValidationContext& ctx) {
+        if (auto e = check(j, ctx)) return e;
+        if (!bounds.holds(j)) return std::optional<std::string>(bounds.describe());
+        return std::optional<std::string>();
+      };
+    }
+    return *this;
+  }
+  // Bounds for the number argument of every overload named `opName`.
+  KindBuilder& argRange(std::string_view opName, ValueRange bounds) {
+    for (OperationInfo& op : kind_.operations)
+      if (op.name == opName) op.argRange = bounds;
+    return *this;
+  }
+  // Declares the events a call of `opName` always invokes (see OperationInfo::raises).
+  KindBuilder& raises(std::string_view opName, std::vector<std::string> events) {
+    for (OperationInfo& op : kind_.operations)
+      if (op.name == opName) op.raises = events;
+    return *this;
+  }
   KindBuilder& validateInSceneWith(
       std::function<std::optional<FieldProblem>(const Json&, const SceneQuery&)> check) {
     kind_.validateInScene = std::move(check);
@@ -162,6 +212,7 @@ class KindBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.isPrivate = isPrivate;
+    f.isEvent = std::is_same_v<V, SceneEvent>;
     f.typeName = FieldCodec<V>::describe();
     f.validate = [](const Json& j, const ValidationContext& ctx) {
       return FieldCodec<V>::validate(j, ctx);

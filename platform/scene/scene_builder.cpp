@@ -50,6 +50,13 @@ class SceneBinder final : public BuildContext {
         kind ? resolveComponent(l["target"].get<std::string>(), kind->type) : nullptr;
     if (!component) return;
     Ref<Component> ref(component);
+    if (l.contains("set") && l["set"] == "enabled") {
+      const bool enabled = arg.get<bool>();
+      event.addListener([ref, enabled] {
+        if (Component* c = ref.get()) c->setEnabled(enabled);
+      });
+      return;
+    }
     if (l.contains("set")) {
       const FieldInfo* field = kind->field(l["set"].get<std::string>());
       event.addListener([ref, field, arg] {

@@ -6,17 +6,9 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_plan.hpp"
 #include "platform/util/log.hpp"
+#include "platform/util/text_file.hpp"
 
 namespace {
-bool readFile(const std::filesystem::path& file, std::string* out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  *out = buffer.str();
-  return !in.bad();
-}
-
 bool validSceneName(std::string_view name) {
   // Scene names come from scene data and the command line: keep them inside assets/scenes/.
   if (name.empty() || name.size() > 100) return false;
@@ -27,22 +19,24 @@ bool validSceneName(std::string_view name) {
 
 ParsedScene parseSceneFile(const std::filesystem::path& file, const std::string& label,
                            const ComponentRegistry& registry, const PrefabReader& prefabs) {
-  std::string text;
-  if (!readFile(file, &text)) {
+  std::string text, error;
+  if (!readTextFile(file, &text, &error)) {
     ParsedScene out;
-    out.errors.push_back(label + ": cannot read the file");
+    out.errors.push_back(label + ": the file " + error);
     return out;
   }
   return parseScene(label, text, registry, prefabs);
 }
 
-// Prefab NAME is the file DIR/NAME.json, named like a scene so that it stays inside DIR.
-PrefabReader prefabFolderReader(const std::filesystem::path& dir) {
-  return [dir](const std::string& name, std::string* label) -> std::optional<std::string> {
+// Prefab NAME is the file prefabs/NAME.json of the asset folders (the --assets ones first),
+// named like a scene so that it stays inside them.
+PrefabReader prefabFolderReader(const EngineConfig& config) {
+  return [config](const std::string& name, std::string* label) -> std::optional<std::string> {
     if (!validSceneName(name)) return std::nullopt;
-    const std::filesystem::path file = dir / (name + ".json");
-    std::string text;
-    if (!readFile(file, &text)) return std::nullopt;
+    const std::filesystem::path file =
+        config.assetFile(std::filesystem::path("prefabs") / (name + ".json"));
+    std::string text, error;
+    if (!readTextFile(file, &text, &error)) return std::nullopt;
     *label = file.string();
     return text;
   };
@@ -67,11 +61,17 @@ SceneManager::~SceneManager() {
 }
 
 PrefabReader SceneManager::prefabs() const {
-  return prefabFolderReader(engine_.config().assetDir / "prefabs");
+  return prefabFolderReader(engine_.config());
 }
 
 std::filesystem::path SceneManager::scenePath(std::string_view name) const {
-  return engine_.config().assetDir / "scenes" / (std::string(name) + ".json");
+  // Scenes are hand-written: the --assets folders, then the game's own; never generated.
+  const std::filesystem::path relative =
+      std::filesystem::path("scenes") / (std::string(name) + ".json");
+  std::error_code ec;
+  for (const auto& dir : engine_.config().userAssetDirs)
+    if (std::filesystem::exists(dir / relative, ec)) return dir / relative;
+  return engine_.config().assetDir / relative;
 }
 
 bool SceneManager::sceneFileExists(std::string_view name) const {
@@ -100,6 +100,11 @@ bool SceneManager::loadScene(std::string_view name) {
   const std::filesystem::path file = scenePath(name);
   return queueReplacement(parseSceneFile(file, file.string(), engine_.registry(), prefabs()), name,
                           true);
+}
+
+bool SceneManager::loadSceneFile(const std::filesystem::path& file) {
+  return queueReplacement(parseSceneFile(file, file.string(), engine_.registry(), prefabs()),
+                          file.stem().string(), true);
 }
 
 bool SceneManager::loadSceneFromText(std::string_view label, std::string_view jsonText) {

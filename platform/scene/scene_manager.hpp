@@ -56,6 +56,9 @@ class SceneManager {
   // Returns false, after logging why, when the scene cannot be loaded.
   bool loadScene(std::string_view name);
   std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);
+  // Loads a scene file from anywhere (the command line's --scene PATH); the scene is named after
+  // the file's stem. Scene data can only name scenes (loadScene).
+  bool loadSceneFile(const std::filesystem::path& file);
   // Builds a scene from JSON text (tests, tools). Same validation as files.
   bool loadSceneFromText(std::string_view label, std::string_view jsonText);
 

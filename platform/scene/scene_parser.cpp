@@ -2,6 +2,8 @@
 // problem is reported with the file, the JSON pointer of the value and what was expected.
 #include <set>
 
+#include "platform/scene/event_cycles.hpp"
+#include "platform/scene/json_limits.hpp"
 #include "platform/scene/json_pointer.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/scene/scene_plan.hpp"
@@ -15,6 +17,13 @@ bool isComment(const std::string& key) {
   return key.rfind("//", 0) == 0;
 }
 
+// " (a number from 0 to 10000)" when an overload bounds its argument.
+std::string argBoundsText(const std::vector<const OperationInfo*>& ops) {
+  for (const OperationInfo* op : ops)
+    if (op->argRange) return " (" + op->argRange->describe() + ")";
+  return "";
+}
+
 class SceneChecker final : public ValidationContext {
  public:
   SceneChecker(std::string_view label, const ComponentRegistry& registry,
@@ -25,6 +34,11 @@ class SceneChecker final : public ValidationContext {
   }
 
   ParsedScene run(std::string_view text) {
+    if (auto deep = pointerBeyondDepth(text)) {
+      errors_.push_back(label_ + ": " + *deep + ": nested deeper than " +
+                        std::to_string(kMaxJsonDepth) + " arrays and objects");
+      return finish();
+    }
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
       reportSyntax(text);
@@ -47,10 +61,11 @@ class SceneChecker final : public ValidationContext {
     if (!errors_.empty()) return finish();
     const Json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i)
-      collectObject(objects[i], pointerJoin("/objects", i), -1, "");
+      collectObject(objects[i], pointerJoin("/objects", i), -1, "", 1);
     // Second pass: fields, now that every object and its components are known.
     for (std::size_t i = 0; i < pending_fields_.size(); ++i)
       checkFields(pending_fields_[i]);
+    if (errors_.empty()) findCycles();
     return finish();
   }
 
@@ -99,8 +114,16 @@ class SceneChecker final : public ValidationContext {
     return std::nullopt;
   }
 
+  // Objects placed by prefabs may nest deeper than any one file; the walk stays within this.
+  static constexpr int kMaxObjectDepth = 128;
+
   void collectObject(const Json& j, const std::string& ptr, int parent,
-                     const std::string& parentPath) {
+                     const std::string& parentPath, int depth) {
+    if (depth > kMaxObjectDepth) {
+      error(ptr, "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep", Json(),
+            "children nested too deep");
+      return;
+    }
     if (!j.is_object()) {
       error(ptr, "an object", j);
       return;
@@ -195,7 +218,7 @@ class SceneChecker final : public ValidationContext {
         error(chptr, "a list of objects", children);
       } else {
         for (std::size_t i = 0; i < children.size(); ++i)
-          collectObject(children[i], pointerJoin(chptr, i), index, path);
+          collectObject(children[i], pointerJoin(chptr, i), index, path, depth + 1);
       }
     }
   }
@@ -220,7 +243,7 @@ class SceneChecker final : public ValidationContext {
         else
           o.rotation = value.get<float>();
       } else if (key == "scale") {
-        if (value.is_number() && std::isfinite(value.get<double>())) {
+        if (isFiniteFloat(value)) {
           const float s = value.get<float>();
           o.scale = {s, s, 1.0f};
         } else if (FieldCodec<Vec3>::validate(value, *this)) {
@@ -263,6 +286,14 @@ class SceneChecker final : public ValidationContext {
                                                       : pointerJoin(pf.pointer, problem->field)) +
                           ": " + problem->message);
     }
+  }
+
+  void findCycles() {
+    std::vector<ComponentSite> sites;
+    for (const PendingFields& pf : pending_fields_)
+      sites.push_back({pf.object, pf.component, pf.pointer});
+    for (const EventLoop& loop : findEventCycles(*plan_, sites, registry_))
+      errors_.push_back(origins_.locate(label_, loop.pointer) + ": " + loop.message);
   }
 
   // What a component's in-scene check sees of its own object.
@@ -365,6 +396,10 @@ std::optional<std::string> SceneChecker::checkListener(const Json& l) const {
     return "a " + kindName + " component on \"" + l["target"].get<std::string>() + "\"";
   if (hasSet) {
     if (!l["set"].is_string()) return "a field name in \"set\"";
+    // Every component can be switched on and off, as in a component's own "enabled" key.
+    if (l["set"] == "enabled")
+      return arg.is_boolean() ? std::nullopt
+                              : std::optional<std::string>("arg: expected true or false");
     const FieldInfo* f = kind->field(l["set"].get<std::string>());
     if (!f || f->isPrivate || f->readOnly) return "a public field of " + kindName + " in \"set\"";
     if (!l.contains("arg")) return "an \"arg\" with the value to set";
@@ -377,21 +412,24 @@ std::optional<std::string> SceneChecker::checkListener(const Json& l) const {
   if (ops.empty()) return "an operation of " + kindName + ", not \"" + opName + "\"";
   for (const OperationInfo* op : ops)
     if (operationAccepts(*op, arg)) return std::nullopt;
-  return "an \"arg\" that " + kindName + "." + opName + " takes, not " + describeJson(arg);
+  return "an \"arg\" that " + kindName + "." + opName + " takes" + argBoundsText(ops) + ", not " +
+         describeJson(arg);
 }
 
 }  // namespace
 
 bool operationAccepts(const OperationInfo& op, const Json& arg) {
+  if (op.argRange && !op.argRange->holds(arg)) return false;
   switch (op.arg) {
     case ArgKind::None:
       return arg.is_null();
     case ArgKind::Bool:
       return arg.is_boolean();
     case ArgKind::Int:
-      return arg.is_number_integer();
+      return arg.is_number_integer() && arg.get<double>() >= std::numeric_limits<int>::min() &&
+             arg.get<double>() <= std::numeric_limits<int>::max();
     case ArgKind::Float:
-      return arg.is_number();
+      return isFiniteFloat(arg);
     case ArgKind::String:
       return arg.is_string();
     case ArgKind::Enum:

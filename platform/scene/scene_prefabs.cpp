@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/scene/json_limits.hpp"
 #include "platform/scene/json_pointer.hpp"
 
 namespace {
@@ -283,6 +284,11 @@ class Expander {
       return nullptr;
     }
     std::optional<Body>& slot = cache_[name];
+    if (auto deep = pointerBeyondDepth(*text)) {
+      errors_->push_back(label + ": " + *deep + ": nested deeper than " +
+                         std::to_string(kMaxJsonDepth) + " arrays and objects");
+      return nullptr;
+    }
     Json root = Json::parse(*text, nullptr, false);
     if (root.is_discarded()) {
       errors_->push_back(label + ": syntax error (the file is not valid JSON)");

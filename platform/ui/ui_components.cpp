@@ -71,7 +71,8 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.kind<Button>("Button")
       .field("onClick", &Button::onClick)
       .field("interactable", &Button::interactable)
-      .operation("click", &Button::click);
+      .operation("click", &Button::click)
+      .raises("click", {"onClick"});
 
   registry.kind<PointerEventTrigger>("PointerEventTrigger")
       .field("onPointerDown", &PointerEventTrigger::onPointerDown)

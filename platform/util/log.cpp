@@ -13,10 +13,21 @@ bool& echo() {
   static bool value = true;
   return value;
 }
+bool& echoInfo() {
+  static bool value = true;
+  return value;
+}
+using Sink = std::function<void(LogLevel, std::string_view)>;
+std::vector<std::pair<int, Sink>>& sinks() {
+  static std::vector<std::pair<int, Sink>> list;
+  return list;
+}
 }  // namespace
 
 void logDispatch(LogLevel level, std::string_view text) {
-  if (echo()) {
+  for (const auto& [id, sink] : sinks())
+    sink(level, text);
+  if (echo() && (level == LogLevel::Error || echoInfo())) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                  static_cast<int>(text.size()), text.data());
   }
@@ -33,6 +44,20 @@ void error(std::string_view text) {
 }
 void setEchoToStderr(bool value) {
   echo() = value;
+}
+void setEchoInfo(bool value) {
+  echoInfo() = value;
+}
+int addSink(Sink sink) {
+  static int next = 0;
+  sinks().emplace_back(++next, std::move(sink));
+  return next;
+}
+void removeSink(int id) {
+  auto& list = sinks();
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [id](const auto& s) { return s.first == id; }),
+      list.end());
 }
 }  // namespace Log
 

@@ -17,6 +17,11 @@ void info(std::string_view text);
 void error(std::string_view text);
 // Turns the stderr copy off or on (sinks still receive every line).
 void setEchoToStderr(bool echo);
+// Whether information lines are copied to stderr too (errors always are while echo is on).
+void setEchoInfo(bool echo);
+// A sink receives every line of every level while it is installed; returns its id.
+int addSink(std::function<void(LogLevel, std::string_view)> sink);
+void removeSink(int id);
 }  // namespace Log
 
 // Collects every line written while it lives; nests.

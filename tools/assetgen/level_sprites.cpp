@@ -62,17 +62,18 @@ void drawLevelSprites(const SpriteSink& emit) {
   cone.fill(circle(32, 32, 6), radial(30, 30, 7, hex(0xffcc80), hex(0xef6c00)));
   emit("cone", cone);
 
-  // Parking bay: painted lines on the left, right and back, open at the bottom.
-  Raster slot(256, 384);
+  // Parking bay, drawn along the slot's x axis as a car parks in it: painted lines along both long
+  // sides and across the far end, open at the left end where the car comes in.
+  Raster slot(384, 256);
   const Rgba paint = hex(0xf5f5f5, 0.92f);
-  slot.fill(capsule({8, 8}, {8, 376}, 5), paint);
-  slot.fill(capsule({248, 8}, {248, 376}, 5), paint);
-  slot.fill(capsule({8, 8}, {248, 8}, 5), paint);
+  slot.fill(capsule({8, 8}, {376, 8}, 5), paint);
+  slot.fill(capsule({8, 248}, {376, 248}, 5), paint);
+  slot.fill(capsule({376, 8}, {376, 248}, 5), paint);
   emit("slot", slot);
 
-  Raster target(256, 384);
-  target.fill(roundRect(128, 192, 112, 176, 10), hex(0x66bb6a, 0.35f));
-  target.fill(outline(roundRect(128, 192, 112, 176, 10), 4), hex(0xa5d6a7, 0.9f));
+  Raster target(384, 256);
+  target.fill(roundRect(192, 128, 176, 112, 10), hex(0x66bb6a, 0.35f));
+  target.fill(outline(roundRect(192, 128, 176, 112, 10), 4), hex(0xa5d6a7, 0.9f));
   emit("slot_target", target);
 
   for (int n = 1; n <= 3; ++n) {
@@ -80,4 +81,12 @@ void drawLevelSprites(const SpriteSink& emit) {
     badge(r, n);
     emit("star_badge_" + std::to_string(n), r);
   }
+
+  // The first levels' hints: a bold arrow pointing down at a control.
+  Raster hint(96, 128);
+  const Sdf arrow = polygon({{30, 8}, {66, 8}, {66, 70}, {90, 70}, {48, 120}, {6, 70}, {30, 70}});
+  hint.shadow(arrow, 0, 3, 4, 0.4f);
+  hint.fill(arrow, hex(0xffd54f));
+  hint.fill(outline(arrow, 3), hex(0x5d4037, 0.9f));
+  emit("hint_arrow", hint);
 }

@@ -1,17 +1,35 @@
 #!/usr/bin/env python3
-"""Writes the shipped levels, assets/scenes/level_N.json, from the prefabs in assets/prefabs.
+"""Writes the shipped levels, assets/scenes/level_N.json, and their solutions,
+assets/solutions/level_N.txt, from the prefabs in assets/prefabs and the plans in levels.py.
 
-A level holds only what makes it different: its camera, slots, walls and parked cars, the car's
+A level holds only what makes it different: its slots, walls, pillars and parked cars, the car's
 start pose and the per-level values of the flow (its number, its stored time's name, a time
-limit). The car, the controls, the canvas panels and the flow come from the prefabs.
-Run from the repository root: tools/levels/make_levels.py
-After a change, check each level with `parking --check-level level_N`.
+limit). The car, the controls, the canvas panels, the camera and the flow come from prefabs.
+
+Each level's best slot is placed where its plan, played through the game binary, brings the car
+to rest; the other slots, obstacles and parked cars are laid out around it. The solution is then
+played again on the finished level and must win in the best slot, and nothing the player must
+see may lie under the on-screen controls at any supported window shape.
+Run from the repository root after building: tools/levels/make_levels.py [N...]
 """
+import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import levels  # noqa: E402
+import plan  # noqa: E402
+import playfield  # noqa: E402
+import runner  # noqa: E402
 import scene_json  # noqa: E402
+
+CAR_SIZE = (4.2, 1.9)
+# A slot's trigger is the painted slot inset by the car's half-size at this heading error, so that
+# the detector at the car's centre is inside only when the whole car is.
+HEADING_TOLERANCE = 2.0
+STAR_NAMES = {1: "oneStar", 2: "twoStars", 3: "threeStars"}
+SLOT_SIZES = {1: (6.0, 3.0), 2: (5.4, 2.6), 3: (4.9, 2.3)}
 
 
 def ev(target, kind, call, arg=None):
@@ -21,69 +39,262 @@ def ev(target, kind, call, arg=None):
     return listener
 
 
-def wall(name, pos, size, tag="enemy", sprite="wall"):
-    return {"name": name, "tag": tag, "transform": {"position": list(pos)},
-            "components": [{"kind": "SpriteRenderer", "sprite": sprite, "size": list(size)},
+def trigger_size(size):
+    t = math.radians(HEADING_TOLERANCE)
+    hx = CAR_SIZE[0] / 2 * math.cos(t) + CAR_SIZE[1] / 2 * math.sin(t)
+    hy = CAR_SIZE[0] / 2 * math.sin(t) + CAR_SIZE[1] / 2 * math.cos(t)
+    return [round(size[0] - 2 * hx, 3), round(size[1] - 2 * hy, 3)]
+
+
+def slot_object(s):
+    size = s.get("size") or SLOT_SIZES[s["stars"]]
+    return {"prefab": "slot", "name": s["name"],
+            "transform": {"position": [round(v, 3) for v in s["pos"]], "rotation": round(s["rot"], 2)},
+            "overrides": {":parkingSlotBehaviour.stars": STAR_NAMES[s["stars"]],
+                          ":SpriteRenderer.size": list(size),
+                          ":BoxCollider2D.size": trigger_size(size)}}
+
+
+def block(name, pos, size, rot=0, tag="enemy", sprite="wall", order=0):
+    return {"name": name, "tag": tag,
+            "transform": {"position": [round(v, 3) for v in pos], "rotation": round(rot, 2)},
+            "components": [{"kind": "SpriteRenderer", "sprite": sprite, "size": list(size),
+                            "sortingOrder": order},
                            {"kind": "BoxCollider2D", "size": list(size)}]}
 
 
-def slot(name, pos, rot, stars, size):
-    return {"prefab": "slot", "name": name, "transform": {"position": list(pos), "rotation": rot},
-            "overrides": {":parkingSlotBehaviour.stars": stars,
-                          ":SpriteRenderer.size": list(size),
-                          ":BoxCollider2D.size": list(size)}}
+def parked_car(name, pos, rot, sprite):
+    car = block(name, pos, CAR_SIZE, rot, "enemy_car", sprite, 2)
+    car["children"] = [{"name": "shadow", "transform": {"position": [0.12, -0.12, 0.1]},
+                        "components": [{"kind": "SpriteRenderer", "sprite": "car_shadow",
+                                        "size": [4.4, 2.1], "sortingOrder": 1}]}]
+    return car
 
 
-def camera():
-    return {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-            "components": [{"kind": "Camera", "orthographicSize": 12.5,
-                            "backgroundColor": [0.33, 0.35, 0.38]}]}
+def ui_label(name, pos, text, size=30, box=(520, 60), anchor=(0.5, 0.5)):
+    return {"name": name, "transform": {"position": list(pos)},
+            "components": [{"kind": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+                            "sizeDelta": list(box)},
+                           {"kind": "Text", "text": text, "fontSize": size, "raycastTarget": False}]}
 
 
-def level(n, car_pos, car_rot, slots, walls, time_limit=None):
+def ui_arrow(name, pos, rot, anchor):
+    return {"name": name, "transform": {"position": list(pos), "rotation": rot},
+            "components": [{"kind": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+                            "sizeDelta": [54, 72]},
+                           {"kind": "Image", "sprite": "hint_arrow", "raycastTarget": False}]}
+
+
+def prefab_field(prefab, kind, field):
+    with open(os.path.join("assets", "prefabs", prefab + ".json")) as f:
+        obj = json.load(f)
+    for c in obj["components"]:
+        if c["kind"] == kind:
+            return c[field]
+    raise KeyError(kind + "." + field)
+
+
+def scene(lv, slots):
+    n = lv["n"]
     flow = {":statsBehaviour.statsVariableName": "level_%d_time" % n,
             ":levelProgressBehaviour.levelNumber": n}
-    ui = {}
-    if time_limit:
+    ui = dict(lv.get("ui_overrides", {}))
+    ui_children = []
+    if lv.get("time_limit"):
         flow[":gameBehaviour.timeOutMission"] = True
-        flow[":gameBehaviour.timeOutMissionDuration"] = time_limit
+        flow[":gameBehaviour.timeOutMissionDuration"] = lv["time_limit"]
         ui["cronoText"] = {"active": True}
         ui["cronoIndicator"] = {"active": True}
-        ui["cronoText:Text.text"] = "%05.2fs" % time_limit
-    car = {"prefab": "car", "transform": {"position": list(car_pos), "rotation": car_rot},
-           "overrides": {":movementBehaviour.initialRotation": car_rot}}
+        ui["cronoText:Text.text"] = "%05.2fs" % lv["time_limit"]
+    # The car moves only from the start of play until a loss: no head start in the count-down, no
+    # driving on after a crash or a time-out.
+    motion = [("forcesBehaviour"), ("movementBehaviour")]
+    on_start = [{"target": "/car", "kind": k, "set": "enabled", "arg": True} for k in motion]
+    on_lose = [{"target": "/car", "kind": k, "set": "enabled", "arg": False} for k in motion]
+    hints = lv.get("hints", [])
+    if hints:
+        # Shown on the ready screen and during the count-down, gone once play starts.
+        ui_children.append({"name": "hint", "children": hints})
+        on_start.append(ev("/Canvas/hint", "GameObject", "SetActive", False))
+    flow[":gameBehaviour.eventOnGameStart"] = (
+        on_start + prefab_field("level_flow", "gameBehaviour", "eventOnGameStart"))
+    flow[":gameBehaviour.eventOnPlayerLose"] = (
+        on_lose + prefab_field("level_flow", "gameBehaviour", "eventOnPlayerLose"))
+    cam = {"prefab": "level_camera", "overrides": {":cameraFitBehaviour.center": list(lv["view_center"]),
+                                                   ":cameraFitBehaviour.size": list(lv["view_size"])}}
+    x, y, rot = lv["start"]
+    car = {"prefab": "car", "transform": {"position": [x, y], "rotation": rot},
+           "overrides": {":movementBehaviour.initialRotation": rot}}
     ui_instance = {"prefab": "level_ui"}
     if ui:
         ui_instance["overrides"] = ui
-    objects = [camera(), {"prefab": "level_flow", "overrides": flow}] + slots + walls + [car, ui_instance]
+    if ui_children:
+        ui_instance["children"] = ui_children
+    objects = ([cam, {"prefab": "level_flow", "overrides": flow}] +
+               lv.get("floor", []) + [slot_object(s) for s in slots] + lv["walls"] +
+               lv.get("obstacles", []) + [car, ui_instance])
     return {"name": "level_%d" % n, "objects": objects}
 
 
-def border():
-    return [wall("wallTop", (0, 11.5), (42, 1)), wall("wallBottom", (0, -11.5), (42, 1)),
-            wall("wallLeft", (-20.5, 0), (1, 24)), wall("wallRight", (20.5, 0), (1, 24))]
+def write_scene(lv, slots):
+    scene_json.write("assets/scenes/level_%d.json" % lv["n"], scene(lv, slots))
 
 
-TX = -3.5  # x of level 2's tight slot, reached by the left turn of its solution
+def final_pose(trace):
+    return trace[-1][runner.CAR]
 
-LEVELS = {
-    1: lambda: level(1, (-14, 0), 0, [slot("slot", (10, 0), 0, "threeStars", (5.2, 3.0))], border()),
-    2: lambda: level(2, (-14, -7), 0,
-                     [slot("slotEasy", (13, -7), 0, "oneStar", (5.2, 3.0)),
-                      slot("slotTight", (TX, 6.5), 90, "threeStars", (5.0, 2.6))],
-                     border() + [wall("pillarLeft", (TX - 3.6, 6.0), (1, 9)),
-                                 wall("pillarRight", (TX + 3.6, 6.0), (1, 9))],
-                     time_limit=40),
-    3: lambda: level(3, (8, 0), 0, [slot("slotBehind", (-12, 0), 0, "twoStars", (5.2, 3.0))],
-                     border() + [wall("pillarTop", (-3, 6.6), (1, 9)),
-                                 wall("pillarBottom", (-3, -6.6), (1, 9))],
-                     time_limit=45),
-}
+
+def playfield_problems(lv, slots, pose_of_best):
+    zones = playfield.world_zones(lv["view_center"], lv["view_size"])
+    problems = []
+    things = [(w["name"], w["transform"]["position"], w["transform"].get("rotation", 0),
+               w["components"][1]["size"]) for w in lv["walls"] + lv.get("obstacles", [])]
+    things += [(s["name"], s["pos"], s["rot"], s.get("size") or SLOT_SIZES[s["stars"]]) for s in slots]
+    things.append(("start", lv["start"][:2], lv["start"][2], CAR_SIZE))
+    for name, pos, rot, size in things:
+        for zone in playfield.covered(zones, pos, rot, size):
+            problems.append("%s under %s" % (name, zone))
+    return problems
+
+
+def probe(lv, moves):
+    script, frames = plan.compile_plan("probe", moves)
+    return runner.run("level_%d" % lv["n"], script, frames)
+
+
+def cost(lv, trace):
+    states = [t[runner.STATE] for t in trace]
+    if "lose" in states:
+        return 1e6 - states.index("lose")
+    x, y, heading = final_pose(trace)
+    want = lv["aim"]
+    c = 0.0
+    if "x" in want:
+        c += (x - want["x"]) ** 2
+    if "y" in want:
+        c += (y - want["y"]) ** 2
+    if "heading" in want:
+        c += ((heading - want["heading"] + 180) % 360 - 180) ** 2 * 0.05
+    return c
+
+
+def tune(lv):
+    """Coordinate search over the frames of the parts named in lv["tune"] ((move, part, lo, hi)),
+    bringing the car's resting pose to lv["aim"] without a crash."""
+    moves = [(g, [list(p) for p in parts], b) for g, parts, b in lv["plan"]]
+    best = cost(lv, probe(lv, moves))
+    for step in (4, 2, 1, 1):
+        improved = False
+        for mi, pi, lo, hi in lv["tune"]:
+            here = moves[mi][1][pi][1]
+            span = range(lo, hi + 1, step) if step == 4 else range(max(lo, here - 3 * step), min(hi, here + 3 * step) + 1, step)
+            for frames in span:
+                if frames == moves[mi][1][pi][1]:
+                    continue
+                old = moves[mi][1][pi][1]
+                moves[mi][1][pi][1] = frames
+                c = cost(lv, probe(lv, moves))
+                if c < best - 1e-9:
+                    best, improved = c, True
+                else:
+                    moves[mi][1][pi][1] = old
+        if not improved and step == 1:
+            break
+    return [(g, [tuple(p) for p in parts], b) for g, parts, b in moves]
+
+
+def _separated(a, b):
+    """Whether two convex polygons are apart (separating axis test)."""
+    for poly in (a, b):
+        for i in range(len(poly)):
+            x0, y0 = poly[i]
+            x1, y1 = poly[(i + 1) % len(poly)]
+            nx, ny = y1 - y0, x0 - x1
+            pa = [nx * x + ny * y for x, y in a]
+            pb = [nx * x + ny * y for x, y in b]
+            if max(pa) <= min(pb) or max(pb) <= min(pa):
+                return True
+    return False
+
+
+def touches(lv, trace):
+    """The first obstacle (wall, pillar, parked car) the car's body overlaps along the trace."""
+    boxes = [(o["name"], playfield.box_corners(o["transform"]["position"], o["transform"].get("rotation", 0),
+                                               o["components"][1]["size"]))
+             for o in lv["walls"] + lv.get("obstacles", [])]
+    for f, t in enumerate(trace):
+        x, y, h = t[runner.CAR]
+        body = playfield.box_corners((x, y), h, CAR_SIZE)
+        for name, box in boxes:
+            if not _separated(body, box):
+                return "%s at frame %d" % (name, f + 1)
+    return None
+
+
+def build(lv):
+    n = lv["n"]
+    # Probe: the level without its best slot, to learn where the plan brings the car to rest.
+    write_scene(lv, lv.get("slots", []))
+    if lv.get("tune"):
+        lv["plan"] = tune(lv)
+    script, frames = plan.compile_plan("level_%d: %s" % (n, lv["title"]), lv["plan"])
+    trace = runner.run("level_%d" % n, script, frames)
+    states = [t[runner.STATE] for t in trace]
+    if "lose" in states:
+        f = states.index("lose")
+        raise SystemExit("level_%d: the plan crashes at frame %d at %s" % (n, f + 1, trace[f][runner.CAR]))
+    x, y, heading = final_pose(trace)
+    best = dict(lv["best"])
+    best.setdefault("name", "slotBest")
+    best["pos"] = (x, y)
+    best["rot"] = heading + (180 if best.get("reverse") else 0)
+    extra = lv.get("around", lambda pose: {})((x, y, heading))
+    lv = dict(lv)
+    lv["obstacles"] = lv.get("obstacles", []) + extra.get("obstacles", [])
+    slots = lv.get("slots", []) + extra.get("slots", []) + [best]
+    # A timed level gives a careful player about 1.5 times what the solution needs.
+    if lv.get("timed"):
+        play_seconds = (frames - plan.PLAY_FRAME) * runner.DT
+        lv["time_limit"] = int(math.ceil(play_seconds * 1.5 / 5.0) * 5)
+    write_scene(lv, slots)
+    trace = runner.run("level_%d" % n, script, frames)
+    states = [t[runner.STATE] for t in trace]
+    problems = playfield_problems(lv, slots, (x, y, heading))
+    walls = [(w["name"], playfield.box_corners(w["transform"]["position"], w["transform"].get("rotation", 0),
+                                               w["components"][1]["size"])) for w in lv["walls"]]
+    for o in extra.get("obstacles", []):
+        body = playfield.box_corners(o["transform"]["position"], o["transform"].get("rotation", 0),
+                                     o["components"][1]["size"])
+        for name, box in walls:
+            if not _separated(body, box):
+                problems.append("%s overlaps %s" % (o["name"], name))
+    hit = touches(lv, trace)
+    if hit:
+        problems.append("the solution touches " + hit)
+    if "win" not in states:
+        problems.append("the solution does not win (ends %s at %s, slot %s)" %
+                        (states[-1], trace[-1][runner.CAR], trace[-1][runner.SLOT]))
+    elif trace[states.index("win")][runner.SLOT] != "/" + best["name"]:
+        problems.append("the solution wins in %s, not the best slot" % trace[states.index("win")][runner.SLOT])
+    with open("assets/solutions/level_%d.txt" % n, "w") as f:
+        f.write(script)
+    win = states.index("win") + 1 if "win" in states else None
+    print("level_%d: %s; best slot at (%.2f, %.2f) %.1f deg; win at frame %s%s; plan %s" %
+          (n, lv["title"], x, y, heading, win,
+           " (limit %ss)" % lv["time_limit"] if lv.get("time_limit") else "", lv["plan"]))
+    for p in problems:
+        print("  level_%d: %s" % (n, p))
+    return not problems
 
 
 def main():
-    for n, make in LEVELS.items():
-        scene_json.write("assets/scenes/level_%d.json" % n, make())
+    wanted = [int(a) for a in sys.argv[1:]] or sorted(levels.LEVELS)
+    ok = True
+    for n in wanted:
+        lv = levels.LEVELS[n]()
+        lv["n"] = n
+        ok = build(lv) and ok
+    sys.exit(0 if ok else 1)
 
 
 if __name__ == "__main__":

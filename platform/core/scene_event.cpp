@@ -1,0 +1,34 @@
+#include "platform/core/scene_event.hpp"
+
+#include <string>
+
+#include "platform/util/log.hpp"
+
+namespace {
+// Events are invoked on the main thread only.
+int depth = 0;
+// Set once a chain is cut: everything still inside that chain returns at once, so that an event
+// with several listeners cannot multiply the work on its way back.
+bool cutting = false;
+
+struct DepthScope {
+  DepthScope() { ++depth; }
+  ~DepthScope() {
+    if (--depth == 0) cutting = false;
+  }
+};
+}  // namespace
+
+void SceneEvent::Invoke() const {
+  if (listeners_.empty() || cutting) return;
+  if (depth >= kMaxInvokeDepth) {
+    cutting = true;
+    Log::error("event chain cut: events invoked events " + std::to_string(kMaxInvokeDepth) +
+               " deep (do listeners call each other in a loop?)");
+    return;
+  }
+  DepthScope scope;
+  const auto snapshot = listeners_;
+  for (const auto& listener : snapshot)
+    listener();
+}

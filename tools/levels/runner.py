@@ -1,0 +1,37 @@
+"""Runs a level headless through the game binary and reads its trace."""
+import json
+import os
+import subprocess
+import tempfile
+
+DT = 0.015625  # 64 frames a second: the solutions' fixed frame delta
+BINARY = os.environ.get("PARKING", "build/ci/app/parking")
+
+CAR = "/car"
+SPEED = "/car:forcesBehaviour._speed"
+STATE = "/game:gameBehaviour.currentStateID"
+SLOT = "/car/detector:parkingDetectorBehaviour._parkingSlot"
+WHEEL = "/Canvas/controls/steeringWheel:steeringWheel._wheelAngle"
+
+
+def run(scene, script, frames, trace=(CAR, SPEED, STATE, SLOT), assets=None, size=None):
+    """Returns the trace: a list of dicts, one per frame (index 0 is frame 1)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        script_file = os.path.join(tmp, "input.txt")
+        with open(script_file, "w") as f:
+            f.write(script)
+        args = [BINARY, "--headless", "--no-ads", "--seed", "7", "--dt", str(DT),
+                "--frames", str(frames), "--store", os.path.join(tmp, "store.sqlite"),
+                "--input", script_file, "--trace", ",".join(trace)]
+        if os.path.isabs(scene) or scene.endswith(".json"):
+            args += ["--scene-file", scene]
+        else:
+            args += ["--scene", scene]
+        if assets:
+            args += ["--assets", assets]
+        if size:
+            args += ["--size", size]
+        out = subprocess.run(args, capture_output=True, text=True)
+        if out.returncode != 0:
+            raise RuntimeError("parking failed: " + out.stderr[-2000:])
+        return [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]
