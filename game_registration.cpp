@@ -4,6 +4,7 @@
 
 #include "assists/assists_registration.hpp"
 #include "camera/camera_registration.hpp"
+#include "options/options_registration.hpp"
 #include "flow/game_behaviour.hpp"
 #include "online/admob_manager.hpp"
 #include "online/online_registration.hpp"
@@ -22,4 +23,5 @@ void registerGameComponents(ComponentRegistry& registry) {
   register_parking(registry);
   register_camera(registry);
   register_assists(registry);
+  register_options(registry);
 }

@@ -24,9 +24,11 @@ constexpr int kMaxScreenSide = 4096;
 constexpr const char* kUsage =
     R"(usage:
   parking [--scene NAME|FILE.json] [--store FILE] [--no-ads] [--size WxH] [--fullscreen]
-          [--no-vsync] [--open-log FILE] [--frames N] [--screenshot FILE]
+          [--no-vsync] [--open-log FILE] [--frame-cap 30|60|display] [--frames N]
+          [--screenshot FILE]
       open the game window (the start scene is "level_1" unless NAME is given); F12 saves a
-      screenshot; --frames and --screenshot stop after N frames and save the last one
+      screenshot; --frames and --screenshot stop after N frames and save the last one;
+      --frame-cap holds this run to that rate instead of the stored setting
       play with the mouse or touch on the on-screen controls, or with keys: Up/W throttle,
       Down/S brake, Left/Right or A/D steer, Space/R gear; a gamepad's triggers or left stick
       drive and steer, A changes gear
@@ -149,6 +151,11 @@ int run(int argc, char** argv, LogFile& logFile) {
       window.fullscreen = true;
     } else if (arg == "--no-vsync") {
       window.vsync = false;
+    } else if (arg == "--frame-cap") {
+      const std::string* v = value(arg.c_str());
+      if (!v || (*v != "30" && *v != "60" && *v != "display"))
+        return usageError("--frame-cap expects 30, 60 or display");
+      window.frameCap = *v == "display" ? 0 : std::stoi(*v);
     } else if (arg == "--no-ads") {
       headless.runtime.adsDisabled = true;
     } else if (arg == "--verbose") {

@@ -4,6 +4,7 @@
 
 #include "app/key_controls.hpp"
 #include "app/start_scene.hpp"
+#include "app/window_options.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/core/engine.hpp"
@@ -22,7 +23,7 @@ int runWindow(const WindowRunOptions& options) {
   WindowOptions window;
   window.width = options.width;
   window.height = options.height;
-  window.fullscreen = options.fullscreen;
+  window.fullscreen = options.fullscreen || storedFullscreen();
   window.vsync = options.vsync;
   std::string error;
   auto view = SdlWindow::open(engine, window, error);
@@ -36,6 +37,7 @@ int runWindow(const WindowRunOptions& options) {
   installAudioDevice(engine);
   installKeyControls(engine);
   installSdlUrlOpener(engine);
+  installWindowOptions(engine, *view, options.frameCap);
   if (!loadStartScene(engine, options.scene)) return 2;
   view->run(options.frames);
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the game in a window until the player closes it.
+#include <optional>
 #include <string>
 
 #include "app/runtime.hpp"
@@ -10,8 +11,9 @@ struct WindowRunOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  long frames = -1;        // stop after this many frames when positive (tests)
-  std::string screenshot;  // written after the last frame when not empty
+  std::optional<int> frameCap;  // 30, 60 or 0 (the display's rate); unset: the stored option
+  long frames = -1;             // stop after this many frames when positive (tests)
+  std::string screenshot;       // written after the last frame when not empty
   RuntimeOptions runtime;
 };
 

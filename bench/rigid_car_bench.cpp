@@ -105,6 +105,13 @@ void BM_LevelFrame(benchmark::State& state) {
   if (!scene.moving()) return state.SkipWithError("the car stopped");
   state.SetLabel(kinematic ? "kinematic car" : "rigid-body car");
 }
-BENCHMARK(BM_LevelFrame)->ArgName("kinematic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames (50 s of play, a few laps): the same stretch of the circle each run,
+// clear of the walls.
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("kinematic")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // pointers, keys on the axes. Starts its own Xvfb when no display is set.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "backends/sdl/sdl_front_end.hpp"
 #include "backends/sdl/sdl_include.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/input_field.hpp"
@@ -308,6 +310,43 @@ TEST_F(WindowTest, AGamepadStickAndTriggersHoldTheAxes) {
   EXPECT_FLOAT_EQ(engine->input().getAxisRaw("Vertical"), 0.0f);
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(index);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene at rest drops to the idle rate and stops drawing the picture already on screen; a key
+// brings the full rate back, and a hidden window draws nothing at all.
+TEST_F(WindowTest, AtRestTheWindowIdlesAndDrawsNothingNew) {
+  open(320, 200);
+  ASSERT_TRUE(engine->scenes().loadSceneFromText("rest", R"({"objects":[
+    {"name":"cam","tag":"MainCamera","components":[{"kind":"Camera","orthographicSize":5}]},
+    {"name":"box","components":[{"kind":"SpriteRenderer","size":[2,2]}]}]})"));
+  window->setFrameCap(60);
+  const auto start = std::chrono::steady_clock::now();
+  window->run(12);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_TRUE(window->idle());
+  EXPECT_LE(window->framesPresented(), 3) << "the same picture is drawn once";
+  // Twelve frames: three at the cap, then nine at the idle rate of ten a second.
+  EXPECT_GE(seconds, 0.8);
+
+  // SDL hands a pushed key to the frame after next.
+  key(SDL_KEYDOWN, SDLK_LEFT);
+  window->run(2);
+  EXPECT_FALSE(window->idle()) << "input ends the rest";
+
+  engine->find("box")->transform().setPosition({1.0f, 0.0f, 0.0f});
+  const long before = window->framesPresented();
+  window->run(1);
+  EXPECT_EQ(window->framesPresented(), before + 1) << "a change is drawn";
+
+  window->setVisible(false);
+  engine->find("box")->transform().setPosition({2.0f, 0.0f, 0.0f});
+  window->run(2);
+  EXPECT_EQ(window->framesPresented(), before + 1) << "a hidden window draws nothing";
 }
 
 }  // namespace

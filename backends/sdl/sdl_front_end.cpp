@@ -1,14 +1,17 @@
 #include "backends/sdl/sdl_front_end.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 #include "backends/picture/picture_io.hpp"
+#include "backends/sdl/frame_pacer.hpp"
 #include "backends/sdl/pictures_folder.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "backends/sdl/sdl_include.hpp"
 #include "backends/sdl/sdl_input.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/frame_signature.hpp"
 #include "platform/ui/canvas_layout.hpp"
 #include "platform/util/log.hpp"
 
@@ -92,6 +95,14 @@ struct SdlWindow::Impl {
   bool vsync = false;
   bool accelerated = false;
   bool closed = false;
+  bool inputSeen = false;  // since the last frame
+  long presented = 0;
+  std::uint64_t signature = 0;       // of the last frame run
+  std::uint64_t shownSignature = 0;  // of the frame on screen
+  bool hasShown = false;
+  bool redraw = false;  // the window was exposed, resized or changed display
+  bool drewThisFrame = false;
+  FramePacer pacer;
 
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl() {
@@ -125,9 +136,29 @@ struct SdlWindow::Impl {
       s.dpi = ddpi;
   }
 
+  bool hidden() const {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  }
+
+  // Nobody sees a hidden or minimised window: it draws nothing. A frame that looks like the one
+  // on screen is not drawn again either, unless the window asked for a redraw.
   void present() {
+    signature = frameSignature(engine);
+    drewThisFrame = false;
+    if (hidden()) return;
+    if (hasShown && signature == shownSignature && !redraw) return;
     scene->render();
     SDL_RenderPresent(renderer);
+    shownSignature = signature;
+    hasShown = true;
+    redraw = false;
+    drewThisFrame = true;
+    ++presented;
+  }
+
+  void syncDisplayRate() {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0) pacer.setDisplayRate(mode.refresh_rate);
   }
 };
 
@@ -180,6 +211,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const WindowOptions& 
   Log::info(std::string("Video: ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
             (impl->vsync ? ", vsync" : ""));
   impl->syncScreen();
+  impl->syncDisplayRate();
+  impl->pacer.setCap(options.frameCap);
   impl->scene = std::make_unique<SceneRenderer>(impl->renderer, engine);
   impl->input = std::make_unique<SdlInput>(engine);
   Impl* raw = impl.get();
@@ -195,7 +228,12 @@ bool SdlWindow::pumpEvents() {
   SDL_Event e;
   const float scale = impl_->pointScale();
   while (SDL_PollEvent(&e)) {
+    impl_->inputSeen = true;
     if (e.type == SDL_QUIT) impl_->closed = true;
+    if (e.type == SDL_WINDOWEVENT) {
+      impl_->redraw = true;
+      if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) impl_->syncDisplayRate();
+    }
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       impl_->syncScreen();
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) {
@@ -217,20 +255,57 @@ void SdlWindow::run(long maxFrames) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long n = 0; maxFrames < 0 || n < maxFrames; ++n) {
+    impl_->inputSeen = false;
     if (!pumpEvents() || impl_->engine.quitRequested()) break;
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     impl_->engine.runFrame(dt);
-    // Without vsync, keep to about 60 frames a second instead of spinning.
-    if (!impl_->vsync) {
-      const auto spent = Clock::now() - now;
-      const auto frame = std::chrono::microseconds(16667);
-      if (spent < frame)
-        SDL_Delay(static_cast<Uint32>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
-    }
+    FramePacer& pacer = impl_->pacer;
+    pacer.frameShown(impl_->signature, impl_->inputSeen);
+    const bool hidden = impl_->hidden();
+    // At the display's rate vsync paces the frames it draws by itself.
+    if (!pacer.idle() && impl_->drewThisFrame && pacer.cap() <= 0 && impl_->vsync) continue;
+    const double period = hidden ? 1.0 / FramePacer::kIdleRate : pacer.framePeriod();
+    const auto next =
+        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
+    if (left.count() <= 0) continue;
+    // At rest, any input ends the wait at once; capped frames keep their pace.
+    if (pacer.idle() || hidden)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+    else
+      SDL_Delay(static_cast<Uint32>(left.count()));
   }
+}
+
+void SdlWindow::setFrameCap(int framesPerSecond) {
+  impl_->pacer.setCap(framesPerSecond);
+}
+
+void SdlWindow::setFullscreen(bool fullscreen) {
+  const bool now = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                   SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (now == fullscreen) return;
+  if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::error(std::string("SDL: cannot change to ") + (fullscreen ? "fullscreen" : "a window") +
+               ": " + SDL_GetError());
+  impl_->syncScreen();
+}
+
+void SdlWindow::setVisible(bool visible) {
+  if (visible)
+    SDL_ShowWindow(impl_->window);
+  else
+    SDL_HideWindow(impl_->window);
+}
+
+long SdlWindow::framesPresented() const {
+  return impl_->presented;
+}
+
+bool SdlWindow::idle() const {
+  return impl_->pacer.idle();
 }
 
 RgbaPicture SdlWindow::capture() {

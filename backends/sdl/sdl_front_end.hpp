@@ -14,6 +14,8 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // 30 or 60 frames a second, or 0 for the display's rate.
+  int frameCap = 60;
   std::string title = "Parking";
 };
 
@@ -47,6 +49,15 @@ class SdlWindow {
   RgbaPicture capture();
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
   bool acceleratedRenderer() const;
+  // 30 or 60 frames a second, or 0 for the display's rate; at rest the window drops to
+  // FramePacer::kIdleRate whatever the cap.
+  void setFrameCap(int framesPerSecond);
+  void setFullscreen(bool fullscreen);
+  // Shows or hides the window (a hidden window runs its frames at the idle rate, undrawn).
+  void setVisible(bool visible);
+  // Frames drawn to the screen so far (a hidden or minimised window draws none).
+  long framesPresented() const;
+  bool idle() const;
 
  private:
   struct Impl;

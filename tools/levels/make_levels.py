@@ -288,10 +288,12 @@ def build(lv):
 
 
 def main():
-    wanted = [int(a) for a in sys.argv[1:]] or sorted(levels.LEVELS)
+    import levels_21_30  # the hard end of the curve, in a module of its own
+    catalogue = {**levels.LEVELS, **levels_21_30.LEVELS}
+    wanted = [int(a) for a in sys.argv[1:]] or sorted(catalogue)
     ok = True
     for n in wanted:
-        lv = levels.LEVELS[n]()
+        lv = catalogue[n]()
         lv["n"] = n
         ok = build(lv) and ok
     sys.exit(0 if ok else 1)

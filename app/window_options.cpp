@@ -1,0 +1,46 @@
+#include "app/window_options.hpp"
+
+#include <memory>
+
+#include "backends/sdl/sdl_front_end.hpp"
+#include "options/game_options.hpp"
+#include "platform/core/engine.hpp"
+
+namespace {
+
+int capFor(int option) {
+  return option == GameOptions::kDisplayRate ? 0 : option;
+}
+
+class WindowOptionsSystem : public EngineSystem {
+ public:
+  WindowOptionsSystem(SdlWindow& window, std::optional<int> fixedCap)
+      : window_(window), fixed_cap_(fixedCap), seen_(GameOptions::version()) {}
+
+  void frameEnd() override {
+    if (seen_ == GameOptions::version()) return;
+    seen_ = GameOptions::version();
+    if (!fixed_cap_) window_.setFrameCap(storedFrameCap());
+    window_.setFullscreen(GameOptions::fullscreen());
+  }
+
+ private:
+  SdlWindow& window_;
+  std::optional<int> fixed_cap_;
+  unsigned seen_;
+};
+
+}  // namespace
+
+int storedFrameCap() {
+  return capFor(GameOptions::frameCap());
+}
+
+bool storedFullscreen() {
+  return GameOptions::fullscreen();
+}
+
+void installWindowOptions(Engine& engine, SdlWindow& window, std::optional<int> fixedCap) {
+  window.setFrameCap(fixedCap ? *fixedCap : storedFrameCap());
+  engine.addSystem(std::make_shared<WindowOptionsSystem>(window, fixedCap));
+}

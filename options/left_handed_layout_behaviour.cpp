@@ -1,0 +1,41 @@
+#include "options/left_handed_layout_behaviour.hpp"
+
+#include "options/game_options.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+void leftHandedLayoutBehaviour::onEnable() {
+  if (original_.empty())
+    for (GameObject* child : gameObject().children())
+      if (auto* rect = child->getComponent<RectTransform>())
+        original_.push_back(
+            {rect, rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition()});
+  seenVersion_ = GameOptions::version();
+  apply(GameOptions::leftHanded());
+}
+
+void leftHandedLayoutBehaviour::update() {
+  // Options changed in the pause panel apply once the game runs again.
+  if (seenVersion_ == GameOptions::version() || engine().clock().timeScale() <= 0.0f) return;
+  seenVersion_ = GameOptions::version();
+  apply(GameOptions::leftHanded());
+}
+
+void leftHandedLayoutBehaviour::apply(bool mirror) {
+  mirrored_ = mirror;
+  for (const Placed& p : original_) {
+    RectTransform* rect = p.rect.get();
+    if (!rect) continue;
+    if (!mirror) {
+      rect->anchorMin = p.anchorMin;
+      rect->anchorMax = p.anchorMax;
+      rect->pivot = p.pivot;
+      rect->setAnchoredPosition(p.position);
+      continue;
+    }
+    rect->anchorMin = {1.0f - p.anchorMax.x, p.anchorMin.y};
+    rect->anchorMax = {1.0f - p.anchorMin.x, p.anchorMax.y};
+    rect->pivot = {1.0f - p.pivot.x, p.pivot.y};
+    rect->setAnchoredPosition({-p.position.x, p.position.y});
+  }
+}

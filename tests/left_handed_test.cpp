@@ -1,0 +1,100 @@
+// The left-handed layout on the shipped levels: every control mirrored across the screen and
+// still wholly on screen, and the mirrored pedals still drive the car through the headless
+// runner. (Whether a level keeps its slots and the car's start clear of the controls, in either
+// layout, is the level layout's own check.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/runtime.hpp"
+#include "backends/sqlite/sqlite_preference_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "tests/parking_runner.hpp"
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+Box bounds(const std::array<Vec2, 4>& corners) {
+  Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (Vec2 c : corners) {
+    b.x0 = std::min(b.x0, c.x);
+    b.y0 = std::min(b.y0, c.y);
+    b.x1 = std::max(b.x1, c.x);
+    b.y1 = std::max(b.y1, c.y);
+  }
+  return b;
+}
+
+struct Layout {
+  std::map<std::string, Box> controls;
+};
+
+Layout layoutOf(const std::string& level, bool leftHanded) {
+  EngineConfig config;
+  config.screen = {1280, 720, 96.0f};
+  Engine engine(gameRegistry(), config);
+  RuntimeOptions options;
+  options.memoryStore = true;
+  installRuntime(engine, options);
+  engine.prefs().setInt("option_left_handed", leftHanded ? 2 : 1);
+  EXPECT_TRUE(engine.scenes().loadScene(level));
+  engine.runFrame(1.0f / 60.0f);
+  Layout out;
+  GameObject* controls = engine.find("controls");
+  EXPECT_TRUE(controls);
+  if (!controls) return out;
+  for (GameObject* c : controls->children())
+    if (auto* rect = c->getComponent<RectTransform>())
+      out.controls[c->name()] = bounds(rect->screenRect());
+  return out;
+}
+
+TEST(LeftHandedLayout, MirrorsEveryControlAndKeepsThemOnScreen) {
+  for (const char* level : {"level_1", "level_2", "level_3"}) {
+    SCOPED_TRACE(level);
+    const Layout right = layoutOf(level, false);
+    const Layout left = layoutOf(level, true);
+    ASSERT_GE(right.controls.size(), 4u) << "wheel, pedals and gear stick";
+    ASSERT_EQ(left.controls.size(), right.controls.size());
+    for (const auto& [name, r] : right.controls) {
+      SCOPED_TRACE(name);
+      const Box& l = left.controls.at(name);
+      EXPECT_NEAR(l.x0, 1280.0f - r.x1, 0.5f);
+      EXPECT_NEAR(l.x1, 1280.0f - r.x0, 0.5f);
+      EXPECT_NEAR(l.y0, r.y0, 0.5f);
+      EXPECT_NEAR(l.y1, r.y1, 0.5f);
+      for (const Box* b : {&r, &l}) {
+        EXPECT_GE(b->x0, 0.0f);
+        EXPECT_GE(b->y0, 0.0f);
+        EXPECT_LE(b->x1, 1280.0f);
+        EXPECT_LE(b->y1, 720.0f);
+      }
+    }
+    // The wheel moves to the right half, the pedals to the left.
+    EXPECT_GT(left.controls.at("steeringWheel").x0, 640.0f);
+    EXPECT_LT(left.controls.at("throttlePedal").x1, 640.0f);
+  }
+}
+
+TEST(LeftHandedLayout, TheMirroredPedalsDriveTheCar) {
+  ParkingRunner runner("left-handed");
+  openSqlitePreferenceBackend(runner.storeFile())->write("option_left_handed", 2);
+  const auto trace =
+      runner.run("level_1",
+                 "5 press /Canvas/readyButton\n"
+                 "200 hold /Canvas/controls/throttlePedal\n",
+                 260, {"/car", "/Canvas/controls:leftHandedLayoutBehaviour.mirrored"});
+  ASSERT_EQ(trace.size(), 261u);
+  EXPECT_TRUE(trace[1]["/Canvas/controls:leftHandedLayoutBehaviour.mirrored"].get<bool>());
+  EXPECT_GT(trace[260]["/car"][0].get<float>(), trace[1]["/car"][0].get<float>() + 0.5f);
+}
+
+}  // namespace
