@@ -45,6 +45,12 @@ class LoopbackServer {
     server_.Get("/photo.jpg", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(jpeg, "image/jpeg");
     });
+    // A PNG header that names 100000 x 100000 pixels (tens of gigabytes once decoded).
+    server_.Get("/giant.png", [](const httplib::Request&, httplib::Response& res) {
+      std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0",
+                        29);
+      res.set_content(bytes + std::string(64, '\0'), "image/png");
+    });
     server_.Get("/not-a-picture.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>this is not a picture</html>", "image/png");
     });
