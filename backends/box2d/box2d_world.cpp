@@ -328,7 +328,10 @@ void Box2DWorld::destroyFixtures(ColliderRec& rec) {
 void Box2DWorld::addToGroup(ColliderRec& rec) {
   GameObject& root = rec.collider->gameObject().root();
   auto [it, added] = group_of_root_.try_emplace(&root, groups_.size());
-  if (added) groups_.push_back({&root, root.subtreeTransformVersion(), {}});
+  if (added) {
+    groups_.push_back({&root, root.subtreeTransformVersion(), {}});
+    root.setMovesWatched(true);  // syncColliders hears of its moves instead of polling it
+  }
   StaticGroup& group = groups_[it->second];
   rec.groupRoot = &root;
   rec.groupSlot = static_cast<std::ptrdiff_t>(group.colliders.size());
@@ -347,6 +350,7 @@ void Box2DWorld::removeFromGroup(ColliderRec& rec) {
   rec.groupRoot = nullptr;
   if (!list.empty()) return;
   // An empty group goes, so that a new object at the same address starts afresh.
+  groups_[index].root->setMovesWatched(false);
   group_of_root_.erase(it);
   if (index + 1 != groups_.size()) {
     groups_[index] = std::move(groups_.back());
@@ -423,7 +427,15 @@ void Box2DWorld::syncColliders() {
   for (BodyRec* b : body_order_)
     for (ColliderRec* c : b->colliders)
       if (colliderStamp(*c) != c->stamp) moved_.push_back(c);
-  for (StaticGroup& g : groups_) {
+  // Only the groups whose root reported a move, in the order of the groups.
+  engine_.takeWatchedMoves(moved_roots_);
+  moved_groups_.clear();
+  for (GameObject* root : moved_roots_)
+    if (auto it = group_of_root_.find(root); it != group_of_root_.end())
+      moved_groups_.push_back(it->second);
+  std::sort(moved_groups_.begin(), moved_groups_.end());
+  for (std::size_t index : moved_groups_) {
+    StaticGroup& g = groups_[index];
     if (g.root->subtreeTransformVersion() == g.seen) continue;
     g.seen = g.root->subtreeTransformVersion();
     for (ColliderRec* c : g.colliders)

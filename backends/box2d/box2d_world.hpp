@@ -169,6 +169,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     std::vector<ColliderRec*> colliders;
   };
   std::vector<StaticGroup> groups_;
+  std::vector<GameObject*> moved_roots_;
+  std::vector<std::size_t> moved_groups_;
   std::unordered_map<const GameObject*, std::size_t> group_of_root_;
   std::unordered_map<const Joint2D*, std::unique_ptr<JointRec>> joints_;
   std::vector<JointRec*> joint_order_;  // enabling order, for deterministic steps

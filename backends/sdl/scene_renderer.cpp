@@ -157,6 +157,13 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
   const float w = sprite.size.x * std::fabs(scale.x) / perPixel;
   const float h = sprite.size.y * std::fabs(scale.y) / perPixel;
   const SDL_FPoint centre = toTarget(camera.worldToScreenPoint(t.position()).xy());
+  // Nothing to draw when the sprite's bounding circle is off the screen.
+  const float reach = 0.5f * std::sqrt(w * w + h * h);
+  const Screen& screen = engine_.screen();
+  if (centre.x + reach < 0.0f || centre.y + reach < 0.0f ||
+      centre.x - reach > static_cast<float>(screen.width) ||
+      centre.y - reach > static_cast<float>(screen.height))
+    return;
   // A blit (rotated when needed) is much cheaper than textured triangles, above all in software.
   // The pivot (the centre unless the sprite was made with another) sits on the object.
   const Vec2 pivot = sprite.sprite.picture ? sprite.sprite.picture->pivot : Vec2{0.5f, 0.5f};

@@ -399,10 +399,18 @@ void Engine::freeObject(GameObject& object, bool parentGoesToo) {
       sweep_roots_ = true;
   }
   removeName(object, object.name());
+  if (object.move_queued_) std::erase(watched_moves_, &object);
   object.lifetime_.reset();  // its references expire now
   auto it = objects_.find(object.id());
   freed_.push_back(std::move(it->second));
   objects_.erase(it);
+}
+
+void Engine::takeWatchedMoves(std::vector<GameObject*>& out) {
+  out.clear();
+  out.swap(watched_moves_);
+  for (GameObject* o : out)
+    o->move_queued_ = false;
 }
 
 void Engine::releaseFreed() {

@@ -78,6 +78,9 @@ class Engine {
   template <class T>
   std::vector<T*> findAll(bool includeInactive = false) const;
   std::size_t objectCount() const { return objects_.size(); }
+  // Replaces `out` with the watched objects (GameObject::setMovesWatched) whose subtree moved
+  // since the last call, each once, in the order they first moved.
+  void takeWatchedMoves(std::vector<GameObject*>& out);
 
   // -- frames -------------------------------------------------------------------------------
   void runFrame(float realDelta);
@@ -92,6 +95,7 @@ class Engine {
   // -- used by GameObject and the scene loader ----------------------------------------------
   const ComponentIndex& componentIndex() const { return index_; }
   void indexComponent(Component& component) { index_.add(component); }
+  void watchedObjectMoved(GameObject& object) { watched_moves_.push_back(&object); }
   void attachComponent(Component& component);
   void componentEnabledChanged(Component& component);
   void objectActivationChanged(GameObject& object);
@@ -147,6 +151,7 @@ class Engine {
   std::vector<Component*> fixed_list_;
   std::vector<Component*> start_queue_;
   std::vector<ObjectId> destroy_queue_;
+  std::vector<GameObject*> watched_moves_;
   // Objects whose callbacks ran during the current flush: released, and taken off the lists of
   // their surviving parents (or the roots) in one pass each, when the outermost flush ends.
   std::vector<std::unique_ptr<GameObject>> freed_;

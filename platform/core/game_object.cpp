@@ -14,6 +14,11 @@ GameObject::GameObject(Engine& engine, ObjectId id, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::queueMove() {
+  move_queued_ = true;
+  engine_.watchedObjectMoved(*this);
+}
+
 void GameObject::setName(std::string name) {
   if (name == name_) return;
   std::string old = std::move(name_);

@@ -78,15 +78,21 @@ class GameObject {
   // Bumped by every write to the transform of this object or of any object below it, and when an
   // object below it is reparented: whoever scans a subtree for moves can skip it while this stays.
   unsigned subtreeTransformVersion() const { return subtree_transform_version_; }
+  // A watched object is handed out by Engine::takeWatchedMoves once its subtree has moved, so
+  // whoever looks after many subtrees need not poll them all.
+  void setMovesWatched(bool watched) const { move_watched_ = watched; }
 
  private:
   friend class Engine;
   friend class Transform;
   friend class Component;
   void transformChanged() {
-    for (GameObject* o = this; o; o = o->parent_)
+    for (GameObject* o = this; o; o = o->parent_) {
       ++o->subtree_transform_version_;
+      if (o->move_watched_ && !o->move_queued_) o->queueMove();
+    }
   }
+  void queueMove();
   void updateHierarchyActivation(bool parentActive);
 
   Engine& engine_;
@@ -99,8 +105,10 @@ class GameObject {
   bool persistent_ = false;
   bool destroyed_ = false;
   bool attached_ = false;
-  bool freed_ = false;         // its callbacks have run and it waits to be released
-  std::size_t name_slot_ = 0;  // index in the engine's list of objects of this name
+  bool freed_ = false;
+  mutable bool move_watched_ = false;  // watching does not change the object
+  bool move_queued_ = false;           // its callbacks have run and it waits to be released
+  std::size_t name_slot_ = 0;          // index in the engine's list of objects of this name
   unsigned subtree_transform_version_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;
