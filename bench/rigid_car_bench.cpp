@@ -1,5 +1,5 @@
 // Per-frame cost of the rigid-body car (a Box2D body with four jointed wheel bodies) against the
-// kinematic car, on the same level: level_31 as shipped, and level_31 with the kinematic car
+// kinematic car, on the same level: level_21 as shipped, and level_21 with the kinematic car
 // prefab and the standard controls in its place. Both cars circle at full throttle and full left
 // lock in open ground, so motor, steering, grip and joints (or steering, forces and movement) all
 // run every frame.
@@ -25,9 +25,9 @@ namespace {
 using Json = nlohmann::json;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// level_31 with its car in open ground, heading +x; `kinematic` swaps in the other car model.
+// level_21 with its car in open ground, heading +x; `kinematic` swaps in the other car model.
 std::string levelText(bool kinematic) {
-  std::ifstream in(std::string(PARKING_ASSET_DIR) + "/scenes/level_31.json");
+  std::ifstream in(std::string(PARKING_ASSET_DIR) + "/scenes/level_21.json");
   Json level = Json::parse(in, nullptr, false);
   if (level.is_discarded()) return "";
   for (Json& o : level["objects"]) {
@@ -55,7 +55,7 @@ struct LevelScene {
     options.memoryStore = true;
     options.adsDisabled = true;
     installRuntime(*engine, options);
-    ok = engine->scenes().loadSceneFromText("level_31_bench", levelText(kinematic));
+    ok = engine->scenes().loadSceneFromText("level_21_bench", levelText(kinematic));
     if (!ok) return;
     engine->runFrame(kFrame);
     // Past the ready button and the count-down, so that the level is in play.
@@ -99,7 +99,7 @@ struct LevelScene {
 void BM_LevelFrame(benchmark::State& state) {
   const bool kinematic = state.range(0) == 1;
   LevelScene scene(kinematic);
-  if (!scene.ok) return state.SkipWithError("level_31 and its twin do not load");
+  if (!scene.ok) return state.SkipWithError("level_21 and its twin do not load");
   for (auto _ : state)
     scene.engine->runFrame(kFrame);
   if (!scene.moving()) return state.SkipWithError("the car stopped");

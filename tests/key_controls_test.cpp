@@ -181,7 +181,7 @@ TEST_F(KeyControlsTest, EscapePausesAndResumesThroughTheLevelsButtons) {
 }
 
 TEST_F(KeyControlsTest, KeysDriveAndSteerTheRigidBodyCarThroughItsSteerwheel) {
-  ASSERT_TRUE(engine->scenes().loadScene("level_31"));
+  ASSERT_TRUE(engine->scenes().loadScene("level_21"));
   frames(2);
   startDriving();
   const Vec2 start = carPosition();

@@ -58,7 +58,7 @@ TEST(RigidCarRunner, AScriptedDriveSteersBrakesAndReversesTheWholeCar) {
     trace += "," + w;
   const HeadlessTrace run =
       runHeadlessBinary(folder.path(),
-                        "--no-ads --scene level_31 --dt 0.015625 --frames 600 --store " +
+                        "--no-ads --scene level_21 --dt 0.015625 --frames 600 --store " +
                             (folder.path() / "store").string() + " --trace " + trace,
                         script);
   ASSERT_TRUE(run.exitedCleanly) << run.stderrText;

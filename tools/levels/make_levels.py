@@ -302,8 +302,8 @@ def build(lv):
 
 
 def main():
-    import levels_21_30  # the hard end of the curve, in a module of its own
-    catalogue = {**levels.LEVELS, **levels_21_30.LEVELS}
+    import levels_hard  # the hard end of the curve, in a module of its own
+    catalogue = {**levels.LEVELS, **levels_hard.LEVELS}
     wanted = [int(a) for a in sys.argv[1:]] or sorted(catalogue)
     ok = True
     for n in wanted:

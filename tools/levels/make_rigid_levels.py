@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the rigid-body car's levels, assets/scenes/level_31.json to level_33.json.
+"""Writes the rigid-body car's levels, assets/scenes/level_21.json to level_23.json.
 
 They are laid out like the other levels (make_levels.py) but place the "rigid_car" prefab, which
 the physics engine moves, and adapt the level_ui controls to it: the wheel is the object named
@@ -54,18 +54,18 @@ def rigid_level(n, car_pos, car_rot, slots, walls, extras=(), time_limit=None):
 
 LEVELS = {
     # A fast run along the bottom, then a sliding left turn up into a wide bay.
-    31: lambda: rigid_level(
-        31, (-15, -7), 0, [slot("bay", (11, 5.5), 90, "threeStars", (6.0, 4.4))],
+    21: lambda: rigid_level(
+        21, (-15, -7), 0, [slot("bay", (11, 5.5), 90, "threeStars", (6.0, 4.4))],
         border() + [wall("bayLeft", (7.2, 6.5), (1, 9)), wall("bayRight", (14.8, 6.5), (1, 9))],
         time_limit=30),
     # A loose crate sits in the slot; push it out through the open far end and park.
-    32: lambda: rigid_level(
-        32, (-14, 0), 0, [slot("slot", (6, 0), 0, "threeStars", (5.0, 3.0))],
+    22: lambda: rigid_level(
+        22, (-14, 0), 0, [slot("slot", (6, 0), 0, "threeStars", (5.0, 3.0))],
         border() + [wall("slotTop", (6, 2.2), (6, 1)), wall("slotBottom", (6, -2.2), (6, 1))],
         extras=[crate("crate", (6.5, 0))]),
     # Past a garage open to the bottom, then back into it on a turn.
-    33: lambda: rigid_level(
-        33, (2, -3), 0, [slot("garage", (10, 7), 90, "threeStars", (5.0, 3.4))],
+    23: lambda: rigid_level(
+        23, (2, -3), 0, [slot("garage", (10, 7), 90, "threeStars", (5.0, 3.4))],
         border() + [wall("garageLeft", (7.3, 6.5), (1, 9)), wall("garageRight", (12.7, 6.5), (1, 9))],
         time_limit=40),
 }

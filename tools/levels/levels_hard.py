@@ -1,4 +1,4 @@
-"""The hard end of the curve, level_21 to level_30: the moves of the earlier levels combined, in
+"""The hard end of the kinematic car's curve, level_17 on: the moves of the earlier levels combined, in
 tighter slots, between pillars and against the clock. Each is a function returning its layout
 and the plan that solves it, in the form of levels.py; make_levels.py builds and proves them."""
 import levels as lvl
@@ -21,7 +21,7 @@ def parallel_tight():
                     around=lambda pose: {"obstacles": lvl.in_line(pose, 5.4)})
 
 
-def level_21():
+def level_17():
     # Reverse into a 45 degree bay between parked cars, against the clock.
     return lvl.base("reversing into an angled bay", (-15, 3, 0),
                     [("D", [("C", 200)], 70), ("R", [("R", 60), ("C", 60)], 60)],
@@ -31,7 +31,7 @@ def level_21():
                     around=lambda pose: {"obstacles": lvl.neighbours(pose, 3.0)})
 
 
-def level_22():
+def level_18():
     # A slalom lane between pillars, then a right turn down into a tight bay, against the clock.
     pillars = (pillar_row("pillarNorth", range(-13, 0, 4), 6.2) +
                pillar_row("pillarSouth", range(-11, -2, 4), 0.2))
@@ -45,7 +45,7 @@ def level_22():
                                                     "pos": (10.0, 10.5), "rot": 90}]})
 
 
-def level_23():
+def level_19():
     # Backwards the whole length of a narrow lane of pillars into a tight slot, against the clock.
     pillars = (pillar_row("pillarNorth", range(-5, 6, 3), 5.0) +
                pillar_row("pillarSouth", range(-5, 6, 3), 1.0))
@@ -55,7 +55,7 @@ def level_23():
                     around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.9)})
 
 
-def level_24():
+def level_20():
     # Between two rows of pillars, then a left turn up into a tight bay of the top row.
     pillars = (pillar_row("pillarNorth", range(-14, -2, 4), 5.6) +
                pillar_row("pillarSouth", range(-12, 0, 4), 0.4))
@@ -67,4 +67,4 @@ def level_24():
                     around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.8)})
 
 
-LEVELS = {21: level_21, 22: level_22, 23: level_23, 24: level_24}
+LEVELS = {17: level_17, 18: level_18, 19: level_19, 20: level_20}
