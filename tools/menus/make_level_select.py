@@ -77,6 +77,8 @@ def scene(levels):
          "components": [{"kind": "Camera", "orthographicSize": 5, "backgroundColor": "#1d3557"}]},
         {"name": "music", "components": [{"kind": "AudioSource", "clip": "music_loop", "loop": True, "volume": 0.6},
                                          {"kind": "MusicBehaviour"}]},
+        {"name": "ads", "//": "Starts an interstitial loading early, so the first level finds one ready.",
+         "components": [{"kind": "AdBehaviour", "adSystem": "AdmobManager"}]},
         {"name": "carousel", "components": [
             {"kind": "carouselBehaviour", "center": "/Canvas/center", "scrollPanel": "/Canvas/scrollView/content",
              "carouselElements": ["/Canvas/scrollView/content/level_%d" % n for n in levels]},
