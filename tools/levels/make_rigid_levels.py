@@ -12,7 +12,35 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scene_json  # noqa: E402
-from make_levels import border, camera, panel_overrides, slot, wall  # noqa: E402
+from make_levels import panel_overrides  # noqa: E402
+
+
+def wall(name, pos, size, tag="enemy", sprite="wall"):
+    return {"name": name, "tag": tag, "transform": {"position": list(pos)},
+            "components": [{"kind": "SpriteRenderer", "sprite": sprite, "size": list(size)},
+                           {"kind": "BoxCollider2D", "size": list(size)}]}
+
+
+def slot(name, pos, rot, stars, size):
+    return {"prefab": "slot", "name": name, "transform": {"position": list(pos), "rotation": rot},
+            "overrides": {":parkingSlotBehaviour.stars": stars,
+                          ":SpriteRenderer.size": list(size),
+                          ":BoxCollider2D.size": list(size)}}
+
+
+def camera():
+    # A fixed view of the whole lot; the shake is there for the kinematic car, which a
+    # benchmark puts on these levels too.
+    return {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+            "components": [{"kind": "Camera", "orthographicSize": 12.5,
+                            "backgroundColor": [0.33, 0.35, 0.38]},
+                           {"kind": "ScreenShakeBehaviour", "onEnableShake": False,
+                            "shake": 0.35, "shakeAmount": 0.25}]}
+
+
+def border():
+    return [wall("wallTop", (0, 11.5), (42, 1)), wall("wallBottom", (0, -11.5), (42, 1)),
+            wall("wallLeft", (-20.5, 0), (1, 24)), wall("wallRight", (20.5, 0), (1, 24))]
 
 # The controls of level_ui as the rigid car reads them.
 RIGID_CONTROLS = {
