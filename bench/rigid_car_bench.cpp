@@ -25,6 +25,26 @@ namespace {
 using Json = nlohmann::json;
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The kinematic car moves only once the flow's start event enables its motion: the listeners
+// of level_1's flow that target the car.
+Json kinematicCarWiring() {
+  std::ifstream in(std::string(PARKING_ASSET_DIR) + "/scenes/level_1.json");
+  const Json level = Json::parse(in, nullptr, false);
+  Json wiring = Json::object();
+  if (level.is_discarded()) return wiring;
+  for (const Json& o : level["objects"]) {
+    if (o.value("prefab", "") != "level_flow") continue;
+    for (const char* event :
+         {":gameBehaviour.eventOnGameStart", ":gameBehaviour.eventOnPlayerLose"}) {
+      Json listeners = Json::array();
+      for (const Json& l : o["overrides"].value(event, Json::array()))
+        if (l.value("target", "") == "/car") listeners.push_back(l);
+      wiring[event] = listeners;
+    }
+  }
+  return wiring;
+}
+
 // level_21 with its car in open ground, heading +x; `kinematic` swaps in the other car model.
 std::string levelText(bool kinematic) {
   std::ifstream in(std::string(PARKING_ASSET_DIR) + "/scenes/level_21.json");
@@ -40,8 +60,10 @@ std::string levelText(bool kinematic) {
     }
     if (kinematic && o.value("prefab", "") == "level_ui") o.erase("overrides");
     // No time limit: the level stays in play however long the benchmark runs.
-    if (o.value("prefab", "") == "level_flow")
+    if (o.value("prefab", "") == "level_flow") {
       o["overrides"][":gameBehaviour.timeOutMission"] = false;
+      if (kinematic) o["overrides"].update(kinematicCarWiring());
+    }
   }
   return level.dump();
 }
