@@ -89,14 +89,18 @@ bool Box2DWorld::connectJoint(JointRec& rec) {
   const b2Vec2 localB = b->GetLocalPoint(b2Vec2(ownWorld.x, ownWorld.y));
   const float reference = b->GetAngle() - a->GetAngle();
 
-  if (auto* hinge = dynamic_cast<HingeJoint2D*>(&joint)) {
-    b2RevoluteJointDef def;
+  // Both joint kinds share their bodies, anchors, reference angle and collision switch.
+  const auto connect = [&](auto& def) {
     def.bodyA = a;
     def.bodyB = b;
     def.localAnchorA = localA;
     def.localAnchorB = localB;
     def.referenceAngle = reference;
     def.collideConnected = joint.enableCollision;
+  };
+  if (auto* hinge = dynamic_cast<HingeJoint2D*>(&joint)) {
+    b2RevoluteJointDef def;
+    connect(def);
     def.enableLimit = hinge->useLimits;
     def.lowerAngle = std::min(hinge->lowerAngle, hinge->upperAngle) * kDeg2Rad;
     def.upperAngle = std::max(hinge->lowerAngle, hinge->upperAngle) * kDeg2Rad;
@@ -106,12 +110,7 @@ bool Box2DWorld::connectJoint(JointRec& rec) {
     rec.handle = world_.CreateJoint(&def);
   } else {
     b2WeldJointDef def;
-    def.bodyA = a;
-    def.bodyB = b;
-    def.localAnchorA = localA;
-    def.localAnchorB = localB;
-    def.referenceAngle = reference;
-    def.collideConnected = joint.enableCollision;
+    connect(def);
     rec.handle = world_.CreateJoint(&def);
   }
   rec.own = own;
