@@ -443,6 +443,37 @@ bool readReport(int fd, std::int32_t& value) {
   return true;
 }
 
+// Starts `writer` in a child process, lets it report up to `maxWaits` writes, kills it with
+// SIGKILL at a random moment (often inside a write) and appends every write it reported to
+// `reported`: reports still in the pipe stand for writes that had returned before the kill.
+void killWriterMidway(const fs::path& file, void (*writer)(const fs::path&, int), int maxWaits,
+                      std::mt19937& random, std::vector<std::int32_t>& reported) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    writer(file, fds[1]);
+  }
+  close(fds[1]);
+
+  // Zero waits kill the child while it opens or creates the store.
+  const int waitFor = std::uniform_int_distribution<int>(0, maxWaits)(random);
+  std::int32_t value = 0;
+  for (int i = 0; i < waitFor && readReport(fds[0], value); ++i)
+    reported.push_back(value);
+  usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));  // lands inside a write
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  while (readReport(fds[0], value))
+    reported.push_back(value);
+  close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the writer stopped by itself with status " << status;
+}
+
 TEST_F(SqliteStore, EveryReportedWriteSurvivesAKilledProcess) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -451,31 +482,7 @@ TEST_F(SqliteStore, EveryReportedWriteSurvivesAKilledProcess) {
 
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      writeUntilKilled(file_, fds[1]);
-    }
-    close(fds[1]);
-
-    // Zero waits kill the child while it opens or creates the store.
-    const int waitFor = std::uniform_int_distribution<int>(0, 20)(random);
-    std::int32_t value = 0;
-    for (int i = 0; i < waitFor && readReport(fds[0], value); ++i)
-      reported.push_back(value);
-    usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));  // lands inside a write
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    // Reports still in the pipe stand for writes that had returned before the kill.
-    while (readReport(fds[0], value))
-      reported.push_back(value);
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer stopped by itself with status " << status;
+    ASSERT_NO_FATAL_FAILURE(killWriterMidway(file_, writeUntilKilled, 20, random, reported));
 
     LogCapture log;
     auto backend = open();
@@ -703,28 +710,9 @@ TEST_F(SqliteStore, AKilledWriterNeverLeavesAnAttachmentDisagreeingWithItsValue)
   std::int32_t lastReported = 0;
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      attachUntilKilled(file_, fds[1]);
-    }
-    close(fds[1]);
-    const int waitFor = std::uniform_int_distribution<int>(0, 10)(random);
-    std::int32_t value = 0;
-    for (int i = 0; i < waitFor && readReport(fds[0], value); ++i)
-      lastReported = value;
-    usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    while (readReport(fds[0], value))
-      lastReported = value;
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer stopped by itself with status " << status;
+    std::vector<std::int32_t> reported;
+    ASSERT_NO_FATAL_FAILURE(killWriterMidway(file_, attachUntilKilled, 10, random, reported));
+    if (!reported.empty()) lastReported = reported.back();
 
     LogCapture log;
     auto backend = open();
