@@ -50,7 +50,8 @@ AsyncSceneLoad::~AsyncSceneLoad() {
 float AsyncSceneLoad::progress() const {
   if (done_) return 1.0f;
   // Unity-style: reading counts up to 0.9; the last tenth is activation.
-  return parsed_ && !failed_ ? 0.9f : 0.0f;
+  const bool read = settledOnly_ ? settled_ : parsed_.load();
+  return read && !failed_ ? 0.9f : 0.0f;
 }
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
@@ -114,6 +115,7 @@ bool SceneManager::loadSceneFromText(std::string_view label, std::string_view js
 std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
   auto load = std::make_shared<AsyncSceneLoad>();
   load->name_ = std::string(name);
+  load->settledOnly_ = settledOnly_;
   if (!sceneFileExists(name)) {
     load->failed_ = true;
     load->parsed_ = true;
@@ -136,8 +138,12 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
 }
 
 void SceneManager::finishBackgroundReads() {
-  for (const auto& load : async_)
+  settledOnly_ = true;
+  for (const auto& load : async_) {
     if (load->worker_.joinable()) load->worker_.join();
+    load->settledOnly_ = true;
+    load->settled_ = true;
+  }
 }
 
 void SceneManager::applyPending() {
@@ -149,7 +155,9 @@ void SceneManager::applyPending() {
   }
   for (std::size_t i = 0; i < async_.size();) {
     AsyncSceneLoad& load = *async_[i];
-    if (!load.parsed_) {
+    // Headless runs take a read only once it has settled at a frame's start, so a load takes the
+    // same number of frames however fast the worker thread is.
+    if (!load.parsed_ || (settledOnly_ && !load.settled_)) {
       ++i;
       continue;
     }

@@ -39,6 +39,10 @@ class AsyncSceneLoad {
   std::shared_ptr<ScenePlan> plan_;  // set by the worker
   std::vector<std::string> errors_;  // set by the worker
   std::atomic<bool> parsed_{false};
+  // Set on the main thread once the read is known to be over; when the manager runs on settled
+  // reads only (headless), a load counts as read from then on, never in the middle of a frame.
+  bool settled_ = false;
+  bool settledOnly_ = false;
   bool done_ = false;
   bool failed_ = false;
 };
@@ -87,4 +91,5 @@ class SceneManager {
   std::shared_ptr<ScenePlan> pending_;
   std::string pending_name_;
   std::vector<std::shared_ptr<AsyncSceneLoad>> async_;
+  bool settledOnly_ = false;  // set by the first finishBackgroundReads
 };
