@@ -39,7 +39,8 @@ struct DrawnScene {
     }
     engine->input().holdAxis("Vertical", 1.0f);  // a car drives, so a follow camera follows
     engine->input().holdAxis("Horizontal", 0.3f);
-    for (int i = 0; i < 3; ++i)  // the first frames load textures and glyphs
+    // Two seconds in: textures and glyphs are loaded, the menus' fades are over.
+    for (int i = 0; i < 120; ++i)
       engine->runFrame(1.0f / 60.0f);
     return true;
   }
