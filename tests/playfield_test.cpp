@@ -1,7 +1,7 @@
 // Every shipped level rendered offscreen at the window shapes the game supports (16:9, 16:10,
 // 4:3, 21:9): no wall, pillar, slot, parked car or the car's start pose lies under an on-screen
-// control (wheel, pedals, gear stick, their gauges, the pause button, the timer), in the
-// right-handed layout and, on the wide screens, in the mirrored left-handed one.
+// control (wheel, pedals, gear stick, their gauges, the pause button, the timer, a garage door's
+// button), in the right-handed layout and, on the wide screens, in the mirrored left-handed one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,7 +109,8 @@ TEST(Playfield, NothingThePlayerMustSeeLiesUnderTheControls) {
                                              "/Canvas/controls/brakeIndicator",
                                              "/Canvas/pauseButton",
                                              "/Canvas/cronoText",
-                                             "/Canvas/cronoIndicator"};
+                                             "/Canvas/cronoIndicator",
+                                             "/Canvas/doorButton"};
   const struct {
     int width, height;
   } sizes[] = {{1280, 720}, {1280, 800}, {1024, 768}, {1680, 720}};
