@@ -147,6 +147,7 @@ TEST(Http, EveryFailureIsANetworkErrorWithItsReason) {
       {w.server.url("/huge-announced"), HttpBody::Text, "larger than the 1 MiB allowed for a text"},
       {w.server.url("/huge"), HttpBody::Picture, "larger than the 8 MiB allowed for a picture"},
       {w.server.url("/giant.png"), HttpBody::Picture, "larger than 8192 pixels a side"},
+      {w.server.url("/giant.jpg"), HttpBody::Picture, "larger than 8192 pixels a side"},
       {w.server.url("/redirect-ftp"), HttpBody::Text, "ftp"},
       {w.server.url("/redirect-file"), HttpBody::Text, "file"},
       {w.server.url("/loop/0"), HttpBody::Text, "redirects"},
