@@ -226,4 +226,49 @@ def level_28():
                  aim={"x": 74.0, "y": 10.5, "heading": 90})
 
 
-LEVELS = {28: level_28}
+def level_29():
+    # Towing a trailer: along the lot, then a right turn down into a long bay of the bottom row
+    # between parked cars, far enough to bring the trailer in line behind the car.
+    lot = Lot(100.0, (12.0, -14.0, 84.0, 14.0))
+
+    def around(pose):
+        x = pose[0]
+        return {"obstacles": (lvl.neighbours(pose, 3.4, ("car_white", "car_red")) +
+                              row("parkedBottom", [20.0 + 3.0 * i for i in range(21)], -10.5, -90,
+                                  skip=(x,), clear=6.5) +
+                              row("parkedTop", [20.0 + 3.0 * i for i in range(21)], 10.5, 90))}
+
+    return with_trailer(large(
+        "towing a trailer into a long bay", lot, (21.0, 3.0, 0),
+        [("D", [("C", 600), ("R", 70), ("C", 150)], 60)], rig_slot(3, 10.0, 3.4),
+        around=around, tune=[(0, 0, 400, 1000), (0, 1, 30, 120), (0, 2, 60, 300)],
+        aim={"x": 62.0, "y": -11.0, "heading": -90}))
+
+
+def level_30():
+    # Against the clock with the trailer: between two lines of pillars along the lot, then a
+    # left turn up into a tight bay for the car and its trailer in the top row. A wide bay for
+    # the rig at the start of the bottom row gives one star.
+    lot = Lot(100.0, (12.0, -14.0, 84.0, 14.0))
+    pillars = ([lvl.pillar("pillarNorth%d" % i, x, 6.6) for i, x in enumerate(range(30, 58, 7))] +
+               [lvl.pillar("pillarSouth%d" % i, x, -2.6) for i, x in enumerate(range(33, 58, 7))])
+    easy = dict(rig_slot(1, 11.0, 4.0), name="slotEasy", rot=-90)
+    easy["pos"] = (26.0, -14.0 + 5.5)
+
+    def around(pose):
+        x = pose[0]
+        return {"obstacles": (lvl.neighbours(pose, 3.3, ("car_green", "car_white")) +
+                              row("parkedTop", [20.0 + 3.0 * i for i in range(21)], 10.5, 90,
+                                  skip=(x,), clear=6.5) +
+                              row("parkedBottom", [20.0 + 3.0 * i for i in range(21)], -10.5, -90,
+                                  skip=(26.0,), clear=4.0))}
+
+    return with_trailer(large(
+        "against the clock: the trailer between pillars", lot, (21.0, 2.0, 0),
+        [("D", [("C", 700), ("L", 70), ("C", 150)], 60)], rig_slot(3, 9.6, 3.2),
+        slots=[easy], obstacles=pillars, around=around, timed=True,
+        tune=[(0, 0, 400, 1100), (0, 1, 30, 120), (0, 2, 60, 300)],
+        aim={"x": 70.0, "y": 11.0, "heading": 90}))
+
+
+LEVELS = {28: level_28, 29: level_29, 30: level_30}

@@ -108,9 +108,7 @@ def view_zones(camera, half_height, width, height, mirrored=False):
     per_px = 2 * half_height / height
     left, bottom = camera[0] - half_height * width / height, camera[1] - half_height
     zones = []
-    for name, x0, y0, x1, y1 in screen_rects(width, height):
-        if mirrored and name not in ("pauseButton", "cronoText", "cronoIndicator"):
-            x0, x1 = width - x1, width - x0
+    for name, x0, y0, x1, y1 in screen_rects(width, height, mirrored):
         zones.append((name, left + x0 * per_px, bottom + y0 * per_px,
                       left + x1 * per_px, bottom + y1 * per_px))
     return zones
