@@ -217,4 +217,46 @@ TEST(SettingsFocus, EveryControlAndNothingUnderThePanel) {
   }
 }
 
+// The gamepad alone: the pad's down moves through every control in turn and A presses it, the
+// last one being the way back to the menu.
+TEST(SettingsFocus, TheGamepadGoesThroughEveryControlAndBack) {
+  EngineConfig config;
+  config.screen = {1280, 800, 96.0f};
+  Engine engine(gameRegistry(), config);
+  RuntimeOptions options;
+  options.memoryStore = true;
+  options.adsDisabled = true;
+  installRuntime(engine, options);
+  ASSERT_TRUE(engine.scenes().loadScene("settings"));
+  engine.runFrame(1.0f / 64.0f);
+  const auto tap = [&](const char* key) {
+    engine.input().setKey(key, true);
+    engine.runFrame(1.0f / 64.0f);
+    engine.input().setKey(key, false);
+    engine.runFrame(1.0f / 64.0f);
+    engine.runFrame(1.0f / 64.0f);
+  };
+  for (int k = 0; k < 9; ++k) {
+    tap("gamepad dpdown");
+    tap("gamepad a");
+  }
+  for (int f = 0; f < 5; ++f)
+    engine.runFrame(1.0f / 64.0f);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "menu");
+  PreferenceStore& prefs = engine.prefs();
+  const struct {
+    const char* key;
+    int value;
+  } stored[] = {{"music", 1},
+                {"sound", 1},
+                {"option_fullscreen", 2},
+                {"option_path_guide", 2},
+                {"option_ghost", 1},
+                {"option_hitboxes", 2},
+                {"option_left_handed", 2},
+                {"option_frame_cap", -1}};
+  for (const auto& s : stored)
+    EXPECT_EQ(prefs.getInt(s.key), s.value) << s.key;
+}
+
 }  // namespace
