@@ -48,11 +48,14 @@ def trigger_size(size):
 
 def slot_object(s):
     size = s.get("size") or SLOT_SIZES[s["stars"]]
+    overrides = {":parkingSlotBehaviour.stars": STAR_NAMES[s["stars"]],
+                 ":SpriteRenderer.size": list(size),
+                 ":BoxCollider2D.size": s.get("trigger_size") or trigger_size(size)}
+    if "trigger_offset" in s:
+        overrides[":BoxCollider2D.offset"] = list(s["trigger_offset"])
     return {"prefab": "slot", "name": s["name"],
             "transform": {"position": [round(v, 3) for v in s["pos"]], "rotation": round(s["rot"], 2)},
-            "overrides": {":parkingSlotBehaviour.stars": STAR_NAMES[s["stars"]],
-                          ":SpriteRenderer.size": list(size),
-                          ":BoxCollider2D.size": trigger_size(size)}}
+            "overrides": overrides}
 
 
 def block(name, pos, size, rot=0, tag="enemy", sprite="wall", order=0):
@@ -126,7 +129,7 @@ def scene(lv, slots):
             ":levelProgressBehaviour.levelNumber": n}
     ui = dict(lv.get("ui_overrides", {}))
     ui.update(panel_overrides(n, levels.LEVELS))
-    ui_children = []
+    ui_children = list(lv.get("ui_children", []))  # level-only canvas objects (a door's button)
     if lv.get("time_limit"):
         flow[":gameBehaviour.timeOutMission"] = True
         flow[":gameBehaviour.timeOutMissionDuration"] = lv["time_limit"]
@@ -149,11 +152,14 @@ def scene(lv, slots):
         on_start + prefab_field("level_flow", "gameBehaviour", "eventOnGameStart"))
     flow[":gameBehaviour.eventOnPlayerLose"] = (
         on_lose + prefab_field("level_flow", "gameBehaviour", "eventOnPlayerLose"))
-    cam = {"prefab": "level_camera", "overrides": {":cameraFitBehaviour.center": list(lv["view_center"]),
-                                                   ":cameraFitBehaviour.size": list(lv["view_size"])}}
+    cam = lv.get("camera") or {
+        "prefab": "level_camera", "overrides": {":cameraFitBehaviour.center": list(lv["view_center"]),
+                                                ":cameraFitBehaviour.size": list(lv["view_size"])}}
     x, y, rot = lv["start"]
     car = {"prefab": "car", "transform": {"position": [x, y], "rotation": rot},
-           "overrides": {":movementBehaviour.initialRotation": rot}}
+           "overrides": dict({":movementBehaviour.initialRotation": rot}, **lv.get("car_overrides", {}))}
+    if lv.get("car_children"):
+        car["children"] = lv["car_children"]
     ui_instance = {"prefab": "level_ui"}
     if ui:
         ui_instance["overrides"] = ui
@@ -187,7 +193,7 @@ def playfield_problems(lv, slots, pose_of_best):
 
 
 def probe(lv, moves):
-    script, frames = plan.compile_plan("probe", moves)
+    script, frames = lv.get("compile", plan.compile_plan)("probe", moves)
     return runner.run("level_%d" % lv["n"], script, frames)
 
 
@@ -198,6 +204,9 @@ def cost(lv, trace):
     x, y, heading = final_pose(trace)
     want = lv["aim"]
     c = 0.0
+    # Touching a parked car is an accident the run goes on after: the plan must clear them.
+    if lv.get("probe_obstacles"):
+        c += 1000.0 * touching_frames(lv["probe_obstacles"], trace)
     if "x" in want:
         c += (x - want["x"]) ** 2
     if "y" in want:
@@ -210,7 +219,9 @@ def cost(lv, trace):
 def tune(lv):
     """Coordinate search over the frames of the parts named in lv["tune"] ((move, part, lo, hi)),
     bringing the car's resting pose to lv["aim"] without a crash."""
-    moves = [(g, [list(p) for p in parts], b) for g, parts, b in lv["plan"]]
+    # A press move ("P") names its button instead of parts.
+    moves = [(g, parts if isinstance(parts, str) else [list(p) for p in parts], b)
+             for g, parts, b in lv["plan"]]
     best = cost(lv, probe(lv, moves))
     for step in (4, 2, 1, 1):
         improved = False
@@ -229,7 +240,8 @@ def tune(lv):
                     moves[mi][1][pi][1] = old
         if not improved and step == 1:
             break
-    return [(g, [tuple(p) for p in parts], b) for g, parts, b in moves]
+    return [(g, parts if isinstance(parts, str) else [tuple(p) for p in parts], b)
+            for g, parts, b in moves]
 
 
 def _separated(a, b):
@@ -246,27 +258,45 @@ def _separated(a, b):
     return False
 
 
-def touches(lv, trace):
-    """The first obstacle (wall, pillar, parked car) the car's body overlaps along the trace."""
+def moves_away(o):
+    """Whether the obstacle slides out of the way in play (a garage door): the run's own crash
+    check covers it, not its resting box."""
+    return any(c["kind"] == "garageDoorBehaviour" for c in o["components"])
+
+
+def _contacts(obstacles, trace):
+    """(obstacle name, frame) for every frame the car's body overlaps an obstacle."""
     boxes = [(o["name"], playfield.box_corners(o["transform"]["position"], o["transform"].get("rotation", 0),
                                                o["components"][1]["size"]))
-             for o in lv["walls"] + lv.get("obstacles", [])]
+             for o in obstacles if not moves_away(o)]
     for f, t in enumerate(trace):
         x, y, h = t[runner.CAR]
         body = playfield.box_corners((x, y), h, CAR_SIZE)
         for name, box in boxes:
             if not _separated(body, box):
-                return "%s at frame %d" % (name, f + 1)
+                yield name, f + 1
+
+
+def touching_frames(obstacles, trace):
+    return sum(1 for _ in _contacts(obstacles, trace))
+
+
+def touches(lv, trace):
+    """The first obstacle (wall, pillar, parked car) the car's body overlaps along the trace."""
+    for name, frame in _contacts(lv["walls"] + lv.get("obstacles", []), trace):
+        return "%s at frame %d" % (name, frame)
     return None
 
 
 def build(lv):
     n = lv["n"]
-    # Probe: the level without its best slot, to learn where the plan brings the car to rest.
-    write_scene(lv, lv.get("slots", []))
+    # Probe: the level without its best slot, to learn where the plan brings the car to rest
+    # (with "probe_obstacles": what stands round the aimed slot, for the plan to clear).
+    write_scene(dict(lv, obstacles=lv.get("obstacles", []) + lv.get("probe_obstacles", [])),
+                lv.get("slots", []))
     if lv.get("tune"):
         lv["plan"] = tune(lv)
-    script, frames = plan.compile_plan("level_%d: %s" % (n, lv["title"]), lv["plan"])
+    script, frames = lv.get("compile", plan.compile_plan)("level_%d: %s" % (n, lv["title"]), lv["plan"])
     trace = runner.run("level_%d" % n, script, frames)
     states = [t[runner.STATE] for t in trace]
     if "lose" in states:
@@ -275,7 +305,9 @@ def build(lv):
     x, y, heading = final_pose(trace)
     best = dict(lv["best"])
     best.setdefault("name", "slotBest")
-    best["pos"] = (x, y)
+    # A slot longer than the car (a bay for the car and its trailer) lies `along` metres ahead.
+    along = best.get("along", 0.0)
+    best["pos"] = (x + along * math.cos(math.radians(heading)), y + along * math.sin(math.radians(heading)))
     best["rot"] = heading + (180 if best.get("reverse") else 0)
     extra = lv.get("around", lambda pose: {})((x, y, heading))
     lv = dict(lv)
@@ -288,7 +320,10 @@ def build(lv):
     write_scene(lv, slots)
     trace = runner.run("level_%d" % n, script, frames)
     states = [t[runner.STATE] for t in trace]
-    problems = playfield_problems(lv, slots, (x, y, heading))
+    if "check_view" in lv:  # a view that moves: checked along the solution's frames
+        problems = lv["check_view"](lv, slots, script, frames)
+    else:
+        problems = playfield_problems(lv, slots, (x, y, heading))
     walls = [(w["name"], playfield.box_corners(w["transform"]["position"], w["transform"].get("rotation", 0),
                                                w["components"][1]["size"])) for w in lv["walls"]]
     for o in extra.get("obstacles", []):
@@ -318,7 +353,10 @@ def build(lv):
 
 def main():
     import levels_hard  # the hard end of the curve, in a module of its own
-    catalogue = {**levels.LEVELS, **levels_hard.LEVELS}
+    import levels_kerb_door  # parallel parking and garage doors
+    import levels_large  # large lots the camera follows, and the trailer
+    catalogue = {**levels.LEVELS, **levels_hard.LEVELS, **levels_kerb_door.LEVELS,
+                 **levels_large.LEVELS}
     wanted = [int(a) for a in sys.argv[1:]] or sorted(catalogue)
     ok = True
     for n in wanted:
