@@ -139,27 +139,23 @@ TEST_F(SettingsScreen, PausePanelChangesApplyWhenTheLevelRunsAgain) {
   const std::string guide = "/car/pathGuide:pathGuideBehaviour.shown";
   const std::string paused = "/Canvas/pausePanel:GameObject.active";
   const std::string open = kSettings + ":GameObject.active";
-  const auto trace =
-      run("level_1", 420,
-          "5 key return down\n6 key return up\n"
-          "300 key escape down\n301 key escape up\n"
-          "310 press /Canvas/pausePanel/settingsButton\n"
-          "320 press " +
-              kGrid +
-              "leftHandedButton\n"
-              "325 press " +
-              kGrid +
-              "hitboxesButton\n"
-              "330 press " +
-              kGrid +
-              "pathGuideButton\n"
-              "335 press " +
-              kGrid +
-              "pathGuideButton\n"
-              "345 key escape down\n346 key escape up\n"
-              "380 press /Canvas/pausePanel/resumeButton\n",
-          {mirrored, hitboxes, guide, paused, open, "/game:gameBehaviour.currentStateID"});
-  ASSERT_EQ(trace.size(), 421u);
+  const std::string script =
+      "5 key return down\n6 key return up\n"
+      "300 key escape down\n301 key escape up\n"
+      "310 press /Canvas/pausePanel/settingsButton\n"
+      "320 press /Canvas/settingsPanel/grid/leftHandedButton\n"
+      "325 press /Canvas/settingsPanel/grid/hitboxesButton\n"
+      "330 press /Canvas/settingsPanel/grid/pathGuideButton\n"
+      "335 press /Canvas/settingsPanel/grid/pathGuideButton\n"
+      "345 key escape down\n346 key escape up\n"
+      "380 press /Canvas/pausePanel/resumeButton\n"
+      "400 key escape down\n401 key escape up\n"
+      "410 press /Canvas/pausePanel/settingsButton\n"
+      "420 key f3 down\n421 key f3 up\n";
+  const auto trace = run("level_1", 440, script,
+                         {mirrored, hitboxes, guide, paused, open, choiceOf("hitboxesButton"),
+                          "/game:gameBehaviour.currentStateID"});
+  ASSERT_EQ(trace.size(), 441u);
   const Json& playing = trace[299];
   EXPECT_EQ(playing[mirrored], false);
   EXPECT_EQ(playing[hitboxes], false);
@@ -180,6 +176,10 @@ TEST_F(SettingsScreen, PausePanelChangesApplyWhenTheLevelRunsAgain) {
   EXPECT_EQ(resumed[mirrored], true);
   EXPECT_EQ(resumed[hitboxes], true);
   EXPECT_EQ(resumed[guide], false);
+  // F3 with the settings showing: the hitboxes go at once and their button follows.
+  EXPECT_EQ(trace[419][choiceOf("hitboxesButton")], "On");
+  EXPECT_EQ(trace[422][choiceOf("hitboxesButton")], "Off");
+  EXPECT_EQ(trace[422][hitboxes], false);
 }
 
 // The focus goes to every settings control and to nothing the open panel covers.
