@@ -1,0 +1,41 @@
+#pragma once
+// Whether a level keeps what the player must see clear of the on-screen controls: no wall,
+// pillar ("enemy"), parked car ("enemy_car"), slot ("Finish") or the car's start pose ("Player")
+// under the wheel, the pedals, the gear stick, their gauges, the pause button or the timer, at
+// each window shape the game supports and in both hands' layouts.
+#include <string>
+#include <vector>
+
+#include "app/runtime.hpp"
+
+class Engine;
+
+struct PlayfieldLayout {
+  int width, height;
+  bool leftHanded;
+  std::string describe() const;  // "1024x768, left-handed"
+};
+
+// 16:9, 16:10, 4:3 and 21:9, right-handed; left-handed on the wide screens only for now: the
+// mirrored pedal group is wider than the wheel's corner the levels keep clear, so on the
+// narrower screens its gear stick reaches the lowest west walls.
+std::vector<PlayfieldLayout> playfieldLayouts();
+
+struct PlayfieldScan {
+  std::size_t controls = 0;  // control rectangles found
+  std::size_t things = 0;    // objects checked against them
+  std::vector<std::string> overlaps;  // "car (Player) under /Canvas/controls/steeringWheel"
+};
+
+// The engine's current scene as it stands, laid out for its screen.
+PlayfieldScan scanPlayfield(Engine& engine);
+
+// Loads the level on an engine of its own at the layout (a fresh store, no ads, the pause button
+// shown) and scans it; `ok` false when the level does not load.
+struct PlayfieldRun {
+  bool loaded = false;
+  int pictureWidth = 0;  // of the frame drawn offscreen
+  PlayfieldScan scan;
+};
+PlayfieldRun runPlayfield(const std::string& scene, const PlayfieldLayout& layout,
+                          const RuntimeOptions& runtime);
