@@ -5,12 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/front_end.hpp"
 #include "app/input_script.hpp"
 #include "app/key_controls.hpp"
 #include "app/script_player.hpp"
 #include "app/start_scene.hpp"
-#include "backends/picture/picture_io.hpp"
-#include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/json_limits.hpp"
 #include "platform/scene/registry.hpp"
@@ -69,10 +68,9 @@ Json traceValue(Engine& engine, const TraceItem& item) {
 }
 
 // Draws the engine's current frame offscreen into a PNG file.
-int saveOffscreenShot(Engine& engine, const std::filesystem::path& file) {
+int writeScreenshot(Engine& engine, const std::filesystem::path& file) {
   std::string error;
-  auto view = OffscreenView::create(engine, error);
-  if (view && writePngFile(file, view->capture(), error)) return 0;
+  if (saveOffscreenShot(engine, file, error)) return 0;
   Log::error("--screenshot " + file.string() + ": " + error);
   return 1;
 }
@@ -135,6 +133,6 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
     }
   }
   traceOut.flush();
-  if (options.screenshot) return saveOffscreenShot(engine, *options.screenshot);
+  if (options.screenshot) return writeScreenshot(engine, *options.screenshot);
   return 0;
 }

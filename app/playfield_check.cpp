@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/start_scene.hpp"
-#include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/render/camera.hpp"
@@ -129,13 +128,10 @@ PlayfieldRun runPlayfield(const std::string& scene, const PlayfieldLayout& layou
   engine.prefs().setInt("option_left_handed", layout.leftHanded ? 2 : 1);
   if (!loadStartScene(engine, scene)) return run;
   run.loaded = true;
-  std::string error;
-  auto view = OffscreenView::create(engine, error);
   engine.runFrame(1.0f / 64.0f);
   // The pause button appears with play; it is checked as it will stand.
   if (GameObject* pause = findPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
   engine.runFrame(1.0f / 64.0f);
-  if (view) run.pictureWidth = view->capture().width;
   run.scan = scanPlayfield(engine);
   return run;
 }

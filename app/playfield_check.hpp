@@ -30,11 +30,10 @@ struct PlayfieldScan {
 // The engine's current scene as it stands, laid out for its screen.
 PlayfieldScan scanPlayfield(Engine& engine);
 
-// Loads the level on an engine of its own at the layout (a fresh store, no ads, the pause button
-// shown) and scans it; `ok` false when the level does not load.
+// Loads the level on a headless engine of its own at the layout (a fresh store, no ads, the
+// pause button shown), runs two frames to lay it out and scans it.
 struct PlayfieldRun {
   bool loaded = false;
-  int pictureWidth = 0;  // of the frame drawn offscreen
   PlayfieldScan scan;
 };
 PlayfieldRun runPlayfield(const std::string& scene, const PlayfieldLayout& layout,

@@ -1,9 +1,6 @@
 #include "app/runtime.hpp"
 
 #include "backends/box2d/box2d_physics.hpp"
-#include "backends/curl/curl_http.hpp"
-#include "backends/openal/openal_output.hpp"
-#include "backends/picture/downloaded_picture.hpp"
 #include "backends/sqlite/preference_store_path.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game_registration.hpp"
@@ -25,16 +22,6 @@ const ComponentRegistry& gameRegistry() {
 
 void installPhysics(Engine& engine) {
   installBox2DPhysics(engine);
-}
-
-void installAudioDevice(Engine& engine) {
-  installOpenAlOutput(engine);
-}
-
-void installHttp(Engine& engine) {
-  // Headless frames run back to back: let each wait a little for the network, so a download
-  // ends after a few frames, as it would in the window.
-  installCurlHttp(engine, HttpLimits{}, decodeDownloadedPicture, engine.headless() ? 50 : 0);
 }
 
 void installRuntime(Engine& engine, const RuntimeOptions& options) {

@@ -26,9 +26,11 @@ struct RuntimeOptions {
 void installPhysics(Engine& engine);
 
 // Gives the engine a sound device when there is one (windowed runs; headless runs stay silent).
+// Part of the front-end code (app/front_end.hpp).
 void installAudioDevice(Engine& engine);
 
-// HTTP downloads on libcurl with pictures decoded by SDL2_image (part of installRuntime).
+// HTTP downloads on libcurl with pictures decoded by SDL2_image (part of installRuntime). The
+// network code is loaded with the first request (app/front_end.hpp).
 void installHttp(Engine& engine);
 
 // Installs the backends on a fresh engine.

@@ -14,17 +14,19 @@ int capFor(int option) {
 
 class WindowOptionsSystem : public EngineSystem {
  public:
-  WindowOptionsSystem(SdlWindow& window, std::optional<int> fixedCap)
-      : window_(window), fixed_cap_(fixedCap), seen_(GameOptions::version()) {}
+  WindowOptionsSystem(Engine& engine, SdlWindow& window, std::optional<int> fixedCap)
+      : engine_(engine), window_(window), fixed_cap_(fixedCap), seen_(GameOptions::version()) {}
 
   void frameEnd() override {
-    if (seen_ == GameOptions::version()) return;
+    // Changed in a level's pause panel: applied once the level runs again, as in the level.
+    if (seen_ == GameOptions::version() || engine_.clock().timeScale() <= 0.0f) return;
     seen_ = GameOptions::version();
     if (!fixed_cap_) window_.setFrameCap(storedFrameCap());
     window_.setFullscreen(GameOptions::fullscreen());
   }
 
  private:
+  Engine& engine_;
   SdlWindow& window_;
   std::optional<int> fixed_cap_;
   unsigned seen_;
@@ -42,5 +44,5 @@ bool storedFullscreen() {
 
 void installWindowOptions(Engine& engine, SdlWindow& window, std::optional<int> fixedCap) {
   window.setFrameCap(fixedCap ? *fixedCap : storedFrameCap());
-  engine.addSystem(std::make_shared<WindowOptionsSystem>(window, fixedCap));
+  engine.addSystem(std::make_shared<WindowOptionsSystem>(engine, window, fixedCap));
 }

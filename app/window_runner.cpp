@@ -15,7 +15,7 @@
 #include "platform/util/log.hpp"
 #include "platform/util/random.hpp"
 
-int runWindow(const WindowRunOptions& options) {
+int openWindowAndRun(const WindowRunOptions& options) {
   EngineConfig config;
   config.headless = false;
   config.screen.width = options.width;

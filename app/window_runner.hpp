@@ -28,5 +28,9 @@ struct WindowRunOptions {
 
 // 0 when the player quit, 2 when there is no display (after one line saying so and naming the
 // headless mode), the scene cannot be loaded or a script cannot be read or written, 1 when the
-// screenshot or the end of a recording failed.
+// screenshot or the end of a recording failed. Runs the window code of the front-end module
+// (app/front_end.hpp), loading it first when needed.
 int runWindow(const WindowRunOptions& options);
+
+// The same, in the code that holds the window and sound libraries.
+int openWindowAndRun(const WindowRunOptions& options);

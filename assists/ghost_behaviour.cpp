@@ -25,6 +25,13 @@ void ghostBehaviour::onEnable() {
       // of another result out all the same.
       if (track->result == prefs.getFloat(key_) && !track->poses.empty()) best_ = std::move(*track);
 
+  // The parts the car shows as the level starts (wheels, shadow), not its lights of the moment.
+  parts_.clear();
+  for (GameObject* child : gameObject().children())
+    if (const auto* sprite = child->getComponent<SpriteRenderer>();
+        sprite && sprite->enabled() && child->activeInHierarchy())
+      parts_.push_back(child);
+
   recorded_.poses.clear();
   GhostTrack* recorded = &recorded_;
   Ref<statsBehaviour> stats = stats_;
@@ -47,17 +54,34 @@ void ghostBehaviour::onDestroy() {
   if (GameObject* ghost = ghost_.get()) engine().destroy(*ghost);
 }
 
+void ghostBehaviour::copySprite(const SpriteRenderer& from, GameObject& to) const {
+  auto& sprite = to.addComponent<SpriteRenderer>();
+  sprite.sprite = from.sprite;
+  sprite.size = from.size;
+  sprite.color = from.color;
+  sprite.flipX = from.flipX;
+  sprite.flipY = from.flipY;
+  // Just under the car wherever the two overlap.
+  sprite.sortingOrder = from.sortingOrder - 1;
+  sprite.color.a *= alpha;
+}
+
 void ghostBehaviour::makeGhost() {
   if (ghost_) return;
   GameObject& ghost = engine().createObject("ghost");
-  auto& sprite = ghost.addComponent<SpriteRenderer>();
-  if (const auto* body = getComponent<SpriteRenderer>()) {
-    sprite.sprite = body->sprite;
-    sprite.size = body->size;
-    sprite.color = body->color;
-    sprite.sortingOrder = body->sortingOrder - 1;
+  if (const auto* body = getComponent<SpriteRenderer>())
+    copySprite(*body, ghost);
+  else
+    ghost.addComponent<SpriteRenderer>().color.a *= alpha;
+  for (const Ref<GameObject>& ref : parts_) {
+    const GameObject* part = ref.get();
+    if (!part) continue;
+    GameObject& copy = engine().createObject(part->name(), &ghost);
+    copySprite(*part->getComponent<SpriteRenderer>(), copy);
+    copy.transform().setLocalPosition(part->transform().localPosition());
+    copy.transform().setLocalRotation(part->transform().localRotation());
+    copy.transform().setLocalScale(part->transform().localScale());
   }
-  sprite.color.a *= alpha;
   ghost_ = &ghost;
   const GhostPose start = best_->poseAt(0.0f);
   ghost.transform().setPosition({start.x, start.y, 0.0f});

@@ -3,15 +3,18 @@
 // pose at the end of every frame of the timed run; when the level's best time is stored, the
 // track goes with it into the store as that key's attachment, in the same transaction, so the
 // two never disagree. When a track for the stored best time exists and the player's ghost option
-// is on, a translucent copy of the car (an object of its own named "ghost", a sprite and nothing
-// else: no collider sees it) drives that run alongside, on the same clock as the timer.
+// is on, a translucent copy of the car (an object of its own named "ghost": the body's sprite and,
+// as children, a copy of every part the car shows at the start, its wheels and shadow; sprites and
+// nothing else, so no collider sees it) drives that run alongside, on the same clock as the timer.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assists/ghost_track.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
+class SpriteRenderer;
 class statsBehaviour;
 
 class ghostBehaviour : public Component {
@@ -31,6 +34,7 @@ class ghostBehaviour : public Component {
  private:
   Routine record();
   void makeGhost();
+  void copySprite(const SpriteRenderer& from, GameObject& to) const;
   void applyOption();
   float runTime() const;
 
@@ -39,6 +43,7 @@ class ghostBehaviour : public Component {
   GhostTrack recorded_;
   std::optional<GhostTrack> best_;
   Ref<GameObject> ghost_;
+  std::vector<Ref<GameObject>> parts_;  // the car's children drawn at the start
   unsigned seenVersion_ = 0;
   bool sourceSet_ = false;
 };

@@ -40,6 +40,21 @@ bool GameOptions::pathGuide(int levelNumber) {
 void GameOptions::setPathGuide(bool on) {
   writeSwitch(kPathGuideKey, on);
 }
+GameOptions::PathGuideChoice GameOptions::pathGuideChoice() {
+  PreferenceStore* prefs = runningPrefs();
+  const int stored = prefs ? prefs->getInt(kPathGuideKey) : kNeverSet;
+  return stored == kOn    ? PathGuideChoice::kOn
+         : stored == kOff ? PathGuideChoice::kOff
+                          : PathGuideChoice::kFirstLevels;
+}
+void GameOptions::setPathGuideChoice(PathGuideChoice choice) {
+  // Back to "never chosen", so the levels' own default holds again.
+  if (choice == PathGuideChoice::kFirstLevels)
+    writeInt(kPathGuideKey, kNeverSet);
+  else
+    setPathGuide(choice == PathGuideChoice::kOn);
+}
+
 bool GameOptions::ghost() {
   return readSwitch(kGhostKey, true);
 }

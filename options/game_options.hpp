@@ -26,6 +26,10 @@ class GameOptions {
   // unless switched on.
   static bool pathGuide(int levelNumber);
   static void setPathGuide(bool on);
+  // What the player chose for the path guide; kFirstLevels until a choice is made.
+  enum class PathGuideChoice { kFirstLevels, kOn, kOff };
+  static PathGuideChoice pathGuideChoice();
+  static void setPathGuideChoice(PathGuideChoice choice);
   static bool ghost();  // default on
   static void setGhost(bool on);
   static bool hitboxes();  // default off

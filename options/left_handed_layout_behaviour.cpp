@@ -1,6 +1,7 @@
 #include "options/left_handed_layout_behaviour.hpp"
 
 #include "options/game_options.hpp"
+#include "options/left_handed_placement.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -8,8 +9,8 @@ void leftHandedLayoutBehaviour::onEnable() {
   if (original_.empty())
     for (GameObject* child : gameObject().children())
       if (auto* rect = child->getComponent<RectTransform>())
-        original_.push_back(
-            {rect, rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition()});
+        original_.push_back({rect, rect->anchorMin, rect->anchorMax, rect->pivot,
+                             rect->anchoredPosition(), rect->sizeDelta});
   seenVersion_ = GameOptions::version();
   apply(GameOptions::leftHanded());
 }
@@ -26,11 +27,19 @@ void leftHandedLayoutBehaviour::apply(bool mirror) {
   for (const Placed& p : original_) {
     RectTransform* rect = p.rect.get();
     if (!rect) continue;
+    rect->sizeDelta = p.size;
     if (!mirror) {
       rect->anchorMin = p.anchorMin;
       rect->anchorMax = p.anchorMax;
       rect->pivot = p.pivot;
       rect->setAnchoredPosition(p.position);
+      continue;
+    }
+    if (const auto* placed = rect->getComponent<leftHandedPlacement>()) {
+      rect->anchorMin = rect->anchorMax = placed->anchor;
+      rect->pivot = placed->pivot;
+      if (placed->size.x > 0.0f || placed->size.y > 0.0f) rect->sizeDelta = placed->size;
+      rect->setAnchoredPosition(placed->position);
       continue;
     }
     rect->anchorMin = {1.0f - p.anchorMax.x, p.anchorMin.y};

@@ -1,6 +1,8 @@
 #include "options/options_registration.hpp"
 
 #include "options/left_handed_layout_behaviour.hpp"
+#include "options/left_handed_placement.hpp"
+#include "options/option_button_behaviour.hpp"
 #include "platform/scene/registry.hpp"
 
 void register_options(ComponentRegistry& registry) {
@@ -8,4 +10,11 @@ void register_options(ComponentRegistry& registry) {
   registry.kind<L>("leftHandedLayoutBehaviour").property("mirrored", [](const L& l) {
     return l.mirrored();
   });
+  using P = leftHandedPlacement;
+  registry.kind<P>("leftHandedPlacement")
+      .field("anchor", &P::anchor)
+      .field("pivot", &P::pivot)
+      .field("position", &P::position)
+      .field("size", &P::size);
+  register_option_buttons(registry);
 }

@@ -94,6 +94,50 @@ TEST(GhostOfTheBestRun, TheNextRunReplaysTheStoredTrackExactlyAndTouchesNothing)
   }
 }
 
+// The ghost is the whole car: the body, and each part the car shows at the start (wheels,
+// shadow) where the car had it on that frame of the best run, all translucent; the car's lights
+// and its invisible parts (detector, sounds) are not copied.
+TEST(GhostOfTheBestRun, IsTheWholeCarTranslucent) {
+  ParkingRunner runner("ghost-parts");
+  const std::vector<std::string> wheels = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+  std::vector<std::string> items = {kTiming, "/ghost/shadow", "/ghost/blinkerFL",
+                                    "/ghost/detector"};
+  for (const std::string& part : {std::string(), std::string("/wheelRR"), std::string("/shadow")})
+    for (const char* root : {"/car", "/ghost"})
+      items.push_back(root + part + ":SpriteRenderer.color");
+  for (const std::string& w : wheels)
+    for (const char* root : {"/car/", "/ghost/"})
+      items.push_back(root + w);
+  const auto first = runner.run("level_1", solution(0), kFrames, items, kDt);
+  const auto second = runner.run("level_1", solution(0), kFrames, items, kDt);
+  ASSERT_EQ(second.size(), first.size());
+  ASSERT_FALSE(second[1]["/ghost/shadow"].is_null());
+  EXPECT_TRUE(second[1]["/ghost/blinkerFL"].is_null());
+  EXPECT_TRUE(second[1]["/ghost/detector"].is_null());
+  for (const std::string part : {"", "/wheelRR", "/shadow"}) {
+    SCOPED_TRACE("part " + part);
+    const auto& car = second[1]["/car" + part + ":SpriteRenderer.color"];
+    const auto& ghost = second[1]["/ghost" + part + ":SpriteRenderer.color"];
+    ASSERT_TRUE(car.is_array() && ghost.is_array() && car.size() == 4 && ghost.size() == 4);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(ghost[i], car[i]);
+    EXPECT_NEAR(ghost[3].get<float>(), car[3].get<float>() * 0.4f, 1e-6f);
+  }
+  int compared = 0;
+  for (int f = 1; f <= kFrames; ++f) {
+    if (!first[f][kTiming].get<bool>()) continue;
+    for (const std::string& w : wheels) {
+      const auto& was = first[f]["/car/" + w];
+      const auto& ghost = second[f]["/ghost/" + w];
+      ASSERT_TRUE(ghost.is_array()) << w << " frame " << f;
+      EXPECT_NEAR(ghost[0].get<float>(), was[0].get<float>(), 1e-3f) << w << " frame " << f;
+      EXPECT_NEAR(ghost[1].get<float>(), was[1].get<float>(), 1e-3f) << w << " frame " << f;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
 TEST(GhostTrack, DecodesWhatItEncodesAndRefusesAnythingElse) {
   GhostTrack track;
   track.result = 9.5f;

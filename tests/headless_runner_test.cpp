@@ -151,6 +151,24 @@ TEST_F(RunnerTest, HeadlessScreenshotIsAPngOfTheLastFrame) {
   EXPECT_NE(bad.out.find("--screenshot"), std::string::npos) << bad.out;
 }
 
+// The window, sound and network libraries stay out of a headless run until it draws: they come
+// with the front-end module beside the binary. LD_DEBUG=files has the dynamic loader name every
+// library it opens.
+TEST_F(RunnerTest, HeadlessRunsLoadTheFrontEndOnlyToDrawAShot) {
+  const std::string level = "--headless --scene level_1 --frames 2 --no-ads --store " + store();
+  const struct {
+    std::string extra;
+    bool drawn;
+  } cases[] = {{"", false}, {" --screenshot " + (dir / "shot.png").string(), true}};
+  for (const auto& c : cases) {
+    const RunResult r = run(level + c.extra, "env LD_DEBUG=files ");
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const char* library :
+         {"libparking_front_end", "libSDL2-2", "libSDL2_ttf", "libopenal", "libcurl"})
+      EXPECT_EQ(r.out.find(library) != std::string::npos, c.drawn) << library << c.extra;
+  }
+}
+
 TEST_F(RunnerTest, WithoutADisplayTheWindowSaysSoInOneLineAndPointsToHeadless) {
   const RunResult r = run("--scene demo --frames 1 --store " + store(),
                           "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");

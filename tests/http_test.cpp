@@ -53,6 +53,22 @@ struct HttpWorld {
   std::unique_ptr<Engine> engine;
 };
 
+// The runtime's own transport reaches the network code with its first request.
+TEST(Http, TheRuntimeTransportDownloadsFromTheFirstRequestOn) {
+  HttpWorld w;
+  w.engine = std::make_unique<Engine>(gameRegistry());
+  RuntimeOptions runtime;
+  runtime.memoryStore = true;
+  installRuntime(*w.engine, runtime);
+  w.server.catalogue = "Car,pic.png,9.99,page.html,Fast car\n";
+  for (int round = 0; round < 2; ++round) {
+    auto request = w.fetch(w.server.url("/catalogue.txt"));
+    ASSERT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->text(), w.server.catalogue);
+  }
+}
+
 TEST(Http, ReadsATextBodyWithItsStatus) {
   HttpWorld w;
   w.server.catalogue = "Car,pic.png,9.99,page.html,Fast car\n";
@@ -131,6 +147,7 @@ TEST(Http, EveryFailureIsANetworkErrorWithItsReason) {
       {w.server.url("/huge-announced"), HttpBody::Text, "larger than the 1 MiB allowed for a text"},
       {w.server.url("/huge"), HttpBody::Picture, "larger than the 8 MiB allowed for a picture"},
       {w.server.url("/giant.png"), HttpBody::Picture, "larger than 8192 pixels a side"},
+      {w.server.url("/giant.jpg"), HttpBody::Picture, "larger than 8192 pixels a side"},
       {w.server.url("/redirect-ftp"), HttpBody::Text, "ftp"},
       {w.server.url("/redirect-file"), HttpBody::Text, "file"},
       {w.server.url("/loop/0"), HttpBody::Text, "redirects"},

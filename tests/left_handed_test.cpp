@@ -1,7 +1,8 @@
-// The left-handed layout on the shipped levels: every control mirrored across the screen and
-// still wholly on screen, and the mirrored pedals still drive the car through the headless
-// runner. (Whether a level keeps its slots and the car's start clear of the controls, in either
-// layout, is the level layout's own check.)
+// The left-handed layout on the shipped levels: every control mirrored across the screen, or
+// packed into the wheel's usual corner where it says so, wholly on screen and clear of the
+// others, and the moved pedals still drive the car through the headless runner. (Whether a level
+// keeps its slots and the car's start clear of the controls, in either layout, is the level
+// layout's own check.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "app/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
+#include "options/left_handed_placement.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -33,8 +35,13 @@ Box bounds(const std::array<Vec2, 4>& corners) {
   return b;
 }
 
+bool overlap(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 struct Layout {
   std::map<std::string, Box> controls;
+  std::map<std::string, bool> placed;  // has a left-handed place of its own
 };
 
 Layout layoutOf(const std::string& level, bool leftHanded) {
@@ -52,35 +59,54 @@ Layout layoutOf(const std::string& level, bool leftHanded) {
   EXPECT_TRUE(controls);
   if (!controls) return out;
   for (GameObject* c : controls->children())
-    if (auto* rect = c->getComponent<RectTransform>())
+    if (auto* rect = c->getComponent<RectTransform>()) {
       out.controls[c->name()] = bounds(rect->screenRect());
+      out.placed[c->name()] = c->getComponent<leftHandedPlacement>() != nullptr;
+    }
   return out;
 }
 
-TEST(LeftHandedLayout, MirrorsEveryControlAndKeepsThemOnScreen) {
+TEST(LeftHandedLayout, MirrorsOrPacksEveryControlOnScreenAndClearOfTheOthers) {
   for (const char* level : {"level_1", "level_2", "level_3"}) {
     SCOPED_TRACE(level);
     const Layout right = layoutOf(level, false);
     const Layout left = layoutOf(level, true);
     ASSERT_GE(right.controls.size(), 4u) << "wheel, pedals and gear stick";
     ASSERT_EQ(left.controls.size(), right.controls.size());
+    // The corner the wheel takes in the usual layout, which every level keeps clear.
+    const Box& wheel = right.controls.at("steeringWheel");
     for (const auto& [name, r] : right.controls) {
       SCOPED_TRACE(name);
       const Box& l = left.controls.at(name);
-      EXPECT_NEAR(l.x0, 1280.0f - r.x1, 0.5f);
-      EXPECT_NEAR(l.x1, 1280.0f - r.x0, 0.5f);
-      EXPECT_NEAR(l.y0, r.y0, 0.5f);
-      EXPECT_NEAR(l.y1, r.y1, 0.5f);
+      if (left.placed.at(name)) {
+        EXPECT_GE(l.x0, 0.0f);
+        EXPECT_LE(l.x1, wheel.x1 + 0.5f);
+        EXPECT_GE(l.y0, 0.0f);
+        EXPECT_LE(l.y1, wheel.y1 + 0.5f);
+      } else {
+        EXPECT_NEAR(l.x0, 1280.0f - r.x1, 0.5f);
+        EXPECT_NEAR(l.x1, 1280.0f - r.x0, 0.5f);
+        EXPECT_NEAR(l.y0, r.y0, 0.5f);
+        EXPECT_NEAR(l.y1, r.y1, 0.5f);
+      }
       for (const Box* b : {&r, &l}) {
         EXPECT_GE(b->x0, 0.0f);
         EXPECT_GE(b->y0, 0.0f);
         EXPECT_LE(b->x1, 1280.0f);
         EXPECT_LE(b->y1, 720.0f);
       }
+      for (const Layout* layout : {&right, &left})
+        for (const auto& [other, o] : layout->controls) {
+          if (other == name) continue;
+          EXPECT_FALSE(overlap(layout->controls.at(name), o))
+              << "over " << other << (layout == &left ? ", left-handed" : "");
+        }
     }
-    // The wheel moves to the right half, the pedals to the left.
+    EXPECT_TRUE(left.placed.at("baseicGearStick")) << "the pedal group has places of its own";
+    // The wheel moves to the right half, the pedals and the gear stick to the left.
     EXPECT_GT(left.controls.at("steeringWheel").x0, 640.0f);
-    EXPECT_LT(left.controls.at("throttlePedal").x1, 640.0f);
+    for (const char* name : {"throttlePedal", "brakePedal", "baseicGearStick"})
+      EXPECT_LT(left.controls.at(name).x1, 640.0f) << name;
   }
 }
 

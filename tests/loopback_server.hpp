@@ -51,6 +51,14 @@ class LoopbackServer {
                         29);
       res.set_content(bytes + std::string(64, '\0'), "image/png");
     });
+    // A JPEG whose frame header, after an APP0 segment, names 60000 x 60000 pixels.
+    server_.Get("/giant.jpg", [](const httplib::Request&, httplib::Response& res) {
+      std::string bytes(
+          "\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0"
+          "\xff\xc0\0\x11\x08\xea\x60\xea\x60\x03",
+          30);
+      res.set_content(bytes + std::string(64, '\0'), "image/jpeg");
+    });
     server_.Get("/not-a-picture.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>this is not a picture</html>", "image/png");
     });

@@ -1,7 +1,7 @@
 // Every shipped level rendered offscreen at the window shapes the game supports (16:9, 16:10,
 // 4:3, 21:9): no wall, pillar, slot, parked car or the car's start pose lies under an on-screen
 // control (wheel, pedals, gear stick, their gauges, the pause button, the timer), in the
-// right-handed layout and, on the wide screens, in the mirrored left-handed one.
+// right-handed layout and in the left-handed one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,10 +116,6 @@ TEST(Playfield, NothingThePlayerMustSeeLiesUnderTheControls) {
   for (const std::string& level : levels) {
     for (const auto& size : sizes) {
       for (const bool leftHanded : {false, true}) {
-        // The mirrored pedal group is wider than the wheel's corner the levels keep clear, so on
-        // the narrower 4:3 and 16:10 screens its gear stick reaches the lowest west walls; the
-        // left-handed layout is held to the check on the wide screens only for now.
-        if (leftHanded && size.width * 9 < size.height * 16) continue;
         SCOPED_TRACE(level + " at " + std::to_string(size.width) + "x" +
                      std::to_string(size.height) + (leftHanded ? ", left-handed" : ""));
         EngineConfig config;

@@ -242,10 +242,16 @@ TEST(RecordReplay, EveryKeyTheWindowReportsHasAScriptName) {
   KeyCatcher catcher;
   input.setListener(&catcher);
   SDL_Event e{};
-  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+  // Every key code there is: the characters' own, and the rest made from their scan codes.
+  std::vector<SDL_Keycode> codes;
+  for (int c = 0; c < 128; ++c)
+    codes.push_back(c);
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+    codes.push_back(SDL_SCANCODE_TO_KEYCODE(scancode));
+  for (const SDL_Keycode code : codes) {
     e = {};
     e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    e.key.keysym.sym = code;
     input.handle(e, 1.0f);
   }
   for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {

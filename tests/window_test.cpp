@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -172,6 +173,24 @@ TEST_F(WindowTest, RunsTheDemoAndSavesAScreenshot) {
       white += p[0] > 230 && p[1] > 230 && p[2] > 230;
     }
   EXPECT_GT(white, 200);
+}
+
+// The game binary runs its window from the front-end module it loads: a whole run to a shot.
+TEST_F(WindowTest, TheGameBinaryOpensItsWindowAndSavesTheLastFrame) {
+  const fs::path dir = fs::temp_directory_path() / ("window-run-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path shot = dir / "last.png";
+  const std::string command = std::string(PARKING_BINARY) + " --scene demo --frames 3 --no-vsync" +
+                              " --size 640x360 --store " + (dir / "store.db").string() +
+                              " --screenshot " + shot.string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  RgbaPicture picture;
+  std::string error;
+  EXPECT_TRUE(readPictureFile(shot, picture, error)) << error;
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 360);
+  fs::remove_all(dir);
 }
 
 TEST_F(WindowTest, F12SavesACompressedScreenshotInThePicturesFolder) {

@@ -165,9 +165,14 @@ class CurlHttpTransport : public HttpTransport, public EngineSystem {
 
 }  // namespace
 
+CurlHttp makeCurlHttp(const HttpLimits& limits, PictureDecoder decoder, int frameWaitMs) {
+  auto transport = std::make_shared<CurlHttpTransport>(limits, std::move(decoder), frameWaitMs);
+  return {transport, transport};
+}
+
 void installCurlHttp(Engine& engine, const HttpLimits& limits, PictureDecoder decoder,
                      int frameWaitMs) {
-  auto transport = std::make_shared<CurlHttpTransport>(limits, std::move(decoder), frameWaitMs);
-  engine.services().install<HttpTransport>(transport);
-  engine.addSystem(transport);
+  CurlHttp http = makeCurlHttp(limits, std::move(decoder), frameWaitMs);
+  engine.services().install<HttpTransport>(http.transport);
+  engine.addSystem(http.system);
 }

@@ -80,8 +80,8 @@ def level_4():
 
 def level_5():
     hints = [mk.ui_label("gearText", (-330, 330), "Tap the gear stick to drive backwards",
-                         anchor=(1, 0), box=(560, 60)),
-             mk.ui_arrow("gearArrow", (-330, 270), 0, (1, 0))]
+                         anchor=(1, 0), box=(560, 60), left_handed=(330, 420)),
+             mk.ui_arrow("gearArrow", (-330, 270), 0, (1, 0), left_handed=(166, 350))]
     return base("reversing straight back", (8, 3, 0),
                 [("R", [("C", 60)], 60)], {"stars": 2, "reverse": True}, hints=hints,
                 tune=[(0, 0, 20, 300)], aim={"x": -9.0},

@@ -71,18 +71,31 @@ def parked_car(name, pos, rot, sprite):
     return car
 
 
-def ui_label(name, pos, text, size=30, box=(520, 60), anchor=(0.5, 0.5)):
-    return {"name": name, "transform": {"position": list(pos)},
-            "components": [{"kind": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-                            "sizeDelta": list(box)},
-                           {"kind": "Text", "text": text, "fontSize": size, "raycastTarget": False}]}
+def left_handed_at(obj, anchor, pos):
+    """A hint's place in the left-handed layout when the mirror image of its place would miss the
+    control it points at (the pedal group packs into the wheel's corner there)."""
+    if pos is not None:
+        obj["components"].append({"kind": "leftHandedPlacement", "anchor": [1 - anchor[0], anchor[1]],
+                                  "position": list(pos)})
+    return obj
 
 
-def ui_arrow(name, pos, rot, anchor):
-    return {"name": name, "transform": {"position": list(pos), "rotation": rot},
-            "components": [{"kind": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-                            "sizeDelta": [54, 72]},
-                           {"kind": "Image", "sprite": "hint_arrow", "raycastTarget": False}]}
+def ui_label(name, pos, text, size=30, box=(520, 60), anchor=(0.5, 0.5), left_handed=None):
+    return left_handed_at(
+        {"name": name, "transform": {"position": list(pos)},
+         "components": [{"kind": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+                         "sizeDelta": list(box)},
+                        {"kind": "Text", "text": text, "fontSize": size, "raycastTarget": False}]},
+        anchor, left_handed)
+
+
+def ui_arrow(name, pos, rot, anchor, left_handed=None):
+    return left_handed_at(
+        {"name": name, "transform": {"position": list(pos), "rotation": rot},
+         "components": [{"kind": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+                         "sizeDelta": [54, 72]},
+                        {"kind": "Image", "sprite": "hint_arrow", "raycastTarget": False}]},
+        anchor, left_handed)
 
 
 def prefab_field(prefab, kind, field):
@@ -128,7 +141,9 @@ def scene(lv, slots):
     hints = lv.get("hints", [])
     if hints:
         # Shown on the ready screen and during the count-down, gone once play starts.
-        ui_children.append({"name": "hint", "children": hints})
+        # Hints point at the controls, so they follow the left-handed layout as the controls do.
+        ui_children.append({"name": "hint", "components": [{"kind": "leftHandedLayoutBehaviour"}],
+                            "children": hints})
         on_start.append(ev("/Canvas/hint", "GameObject", "SetActive", False))
     flow[":gameBehaviour.eventOnGameStart"] = (
         on_start + prefab_field("level_flow", "gameBehaviour", "eventOnGameStart"))
