@@ -38,7 +38,8 @@ std::optional<fs::path> solutionFile(const std::string& level, const RuntimeOpti
   std::vector<fs::path> places;
   for (const auto& dir : runtime.assetDirs)
     places.push_back(dir / "solutions" / file);
-  if (isScenePath(level)) places.push_back(fs::path(level).parent_path() / ".." / "solutions" / file);
+  if (isScenePath(level))
+    places.push_back(fs::path(level).parent_path() / ".." / "solutions" / file);
   places.push_back(EngineConfig{}.assetDir / "solutions" / file);
   for (const auto& p : places)
     if (fs::is_regular_file(p)) return p;
@@ -104,8 +105,8 @@ void checkSolution(const std::string& level, const RuntimeOptions& runtime,
         detectors.empty() ? nullptr : detectors.front()->parkingSlot();
     const int got = parked ? starsOf(*parked) : 0;
     if (got < best)
-      problems.push_back(name + ": the solution wins at frame " + std::to_string(frame) +
-                         " in a " + std::to_string(got) + "-star slot" +
+      problems.push_back(name + ": the solution wins at frame " + std::to_string(frame) + " in a " +
+                         std::to_string(got) + "-star slot" +
                          (parked ? " (" + parked->gameObject().name() + ")" : std::string()) +
                          "; the level's best slot gives " + std::to_string(best));
     return;

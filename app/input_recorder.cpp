@@ -27,8 +27,7 @@ const char* phaseName(PointerPhase phase) {
   return "up";
 }
 
-std::string replayCommand(const RecordingSetup& s, const std::filesystem::path& file,
-                          long frames) {
+std::string replayCommand(const RecordingSetup& s, const std::filesystem::path& file, long frames) {
   std::string out = "parking --headless --no-ads --scene " + s.scene + " --size " +
                     std::to_string(s.width) + "x" + std::to_string(s.height) + " --dpi " +
                     exact(s.dpi) + " --dt " + exact(s.dt) + " --seed " + std::to_string(s.seed);
@@ -56,8 +55,8 @@ std::unique_ptr<InputRecorder> InputRecorder::open(Engine& engine,
   r->out_ << "# recorded in the game window on " << setup.scene << ", one frame every "
           << exact(setup.dt) << " s\n# to watch it in the window: parking --scene " << setup.scene
           << " --dt " << exact(setup.dt) << " --seed " << setup.seed
-          << (setup.store ? " --store " + setup.store->string() : std::string())
-          << " --replay " << file.string() << "\n";
+          << (setup.store ? " --store " + setup.store->string() : std::string()) << " --replay "
+          << file.string() << "\n";
   return r;
 }
 
@@ -71,8 +70,7 @@ void InputRecorder::pointer(int id, PointerPhase phase, float x, float y) {
 }
 
 void InputRecorder::key(std::string_view name, bool down) {
-  if (const auto script = scriptKeyName(name))
-    line("key " + *script + (down ? " down" : " up"));
+  if (const auto script = scriptKeyName(name)) line("key " + *script + (down ? " down" : " up"));
 }
 
 void InputRecorder::axis(std::string_view name, std::optional<float> value) {

@@ -49,14 +49,17 @@ constexpr const char* kUsage =
       --seed K      random seed (default 0)
       --store FILE  the record store (default: the user's data directory)
       --input FILE  script, one event a line: FRAME VERB ARGS
-                    verbs: axis NAME VALUE | key KEY down|up | pointer down|drag|up X Y |
-                           press PATH | hold PATH | release PATH |
-                           call PATH:KIND.OPERATION [ARG] | timescale VALUE | quit
+                    verbs: axis NAME VALUE|release | key KEY down|up |
+                           pointer down|drag|up X Y [FINGER] | press PATH | hold PATH |
+                           release PATH | call PATH:KIND.OPERATION [ARG] | timescale VALUE |
+                           quit
+                    keys (any case): Up Down Left Right Space Escape Return Backspace Tab
+                    PageUp PageDown LeftShift RightShift, a letter or digit, F1..F12,
+                    GamepadA B X Y LeftShoulder RightShoulder DpUp DpDown DpLeft DpRight
+                    Start; keys and axes (a stick held) drive the on-screen controls as the
+                    window's keys and gamepad do
       --trace LIST  comma-separated PATH or PATH:KIND.FIELD items, e.g.
                     /car,/car:forcesBehaviour._speed
-                    keys (any case): Up Down Left Right Space Escape Return Backspace Tab,
-                    a letter or digit, F1..F12, GamepadA; they drive the on-screen controls
-                    as the window's keys do
       --size WxH    screen (or window) size in pixels, at most 4096x4096 (default 1280x720)
       --dpi D       screen density in dots per inch (default 160; the window uses the display's)
       --open-log FILE  append each address the game opens in the browser as a line (headless

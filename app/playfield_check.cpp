@@ -79,8 +79,7 @@ Box screenBoxOf(const Camera& camera, GameObject& o) {
 }  // namespace
 
 std::string PlayfieldLayout::describe() const {
-  return std::to_string(width) + "x" + std::to_string(height) +
-         (leftHanded ? ", left-handed" : "");
+  return std::to_string(width) + "x" + std::to_string(height) + (leftHanded ? ", left-handed" : "");
 }
 
 std::vector<PlayfieldLayout> playfieldLayouts() {
@@ -88,8 +87,12 @@ std::vector<PlayfieldLayout> playfieldLayouts() {
   const std::pair<int, int> sizes[] = {{1280, 720}, {1280, 800}, {1024, 768}, {1680, 720}};
   for (const auto& [w, h] : sizes)
     for (const bool leftHanded : {false, true})
-      if (!leftHanded || w * 9 >= h * 16) out.push_back({w, h, leftHanded});
+      out.push_back({w, h, leftHanded});
   return out;
+}
+
+void showPauseButton(Engine& engine) {
+  if (GameObject* pause = findPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
 }
 
 PlayfieldScan scanPlayfield(Engine& engine) {
@@ -129,8 +132,7 @@ PlayfieldRun runPlayfield(const std::string& scene, const PlayfieldLayout& layou
   if (!loadStartScene(engine, scene)) return run;
   run.loaded = true;
   engine.runFrame(1.0f / 64.0f);
-  // The pause button appears with play; it is checked as it will stand.
-  if (GameObject* pause = findPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
+  showPauseButton(engine);
   engine.runFrame(1.0f / 64.0f);
   run.scan = scanPlayfield(engine);
   return run;

@@ -16,18 +16,19 @@ struct PlayfieldLayout {
   std::string describe() const;  // "1024x768, left-handed"
 };
 
-// 16:9, 16:10, 4:3 and 21:9, right-handed; left-handed on the wide screens only for now: the
-// mirrored pedal group is wider than the wheel's corner the levels keep clear, so on the
-// narrower screens its gear stick reaches the lowest west walls.
+// 16:9, 16:10, 4:3 and 21:9, each in both hands' layouts.
 std::vector<PlayfieldLayout> playfieldLayouts();
 
+// The pause button appears with play; the check takes it as it will stand.
+void showPauseButton(Engine& engine);
+
 struct PlayfieldScan {
-  std::size_t controls = 0;  // control rectangles found
-  std::size_t things = 0;    // objects checked against them
+  std::size_t controls = 0;           // control rectangles found
+  std::size_t things = 0;             // objects checked against them
   std::vector<std::string> overlaps;  // "car (Player) under /Canvas/controls/steeringWheel"
 };
 
-// The engine's current scene as it stands, laid out for its screen.
+// The engine's current scene as it stands, laid out for its screen (run a frame after loading).
 PlayfieldScan scanPlayfield(Engine& engine);
 
 // Loads the level on a headless engine of its own at the layout (a fresh store, no ads, the

@@ -221,8 +221,8 @@ std::string renamedControlsScene() {
   }
   // The controls' own wiring follows them to their new paths.
   std::string text = scene.dump();
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"/Canvas/controls/steeringWheel",
-                                                                     "/Canvas/controls/helm"},
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{
+                                     "/Canvas/controls/steeringWheel", "/Canvas/controls/helm"},
                                  {"/Canvas/controls/throttlePedal", "/Canvas/controls/gasPedal"}})
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
       text.replace(at, from.size(), to);

@@ -172,16 +172,15 @@ TEST(RecordReplay, AWinRecordedInTheWindowReplaysHeadlessAndWinsOnTheSameFrame) 
   const std::string recording = readFile(file);
   const ParsedScript parsed = parseInputScript(file.string(), recording);
   ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
-  for (const char* line : {"5 pointer down", "6 pointer up", "200 key Up down", "280 key Up up",
-                           "280 axis Vertical -0.48", "320 axis Vertical -1",
-                           "340 axis Vertical release"})
+  for (const char* line :
+       {"5 pointer down", "6 pointer up", "200 key Up down", "280 key Up up",
+        "280 axis Vertical -0.48", "320 axis Vertical -1", "340 axis Vertical release"})
     EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
   EXPECT_NE(recording.find("\n" + std::to_string(windowWin + 4) + " quit\n"), std::string::npos)
       << recording;
 
   const std::string arguments = replayArguments(recording);
-  ASSERT_NE(arguments.find("--dt 0.015625 --seed 7 --fresh-store"), std::string::npos)
-      << arguments;
+  ASSERT_NE(arguments.find("--dt 0.015625 --seed 7 --fresh-store"), std::string::npos) << arguments;
   const HeadlessTrace replay =
       runHeadlessBinary(folder.path(), arguments + " --trace " + kState, recording);
   ASSERT_TRUE(replay.exitedCleanly) << replay.stderrText;

@@ -142,8 +142,8 @@ TEST(RigidCarRunner, ACrashStopsTheCarWhileTheThrottleIsStillHeld) {
     EXPECT_NEAR(now.y, at.y, 0.05f) << "frame " << i;
     EXPECT_NEAR(now.degrees, at.degrees, 0.5f) << "frame " << i;
   }
-  const float speed = std::hypot(f[settled][velocity][0].get<float>(),
-                                 f[settled][velocity][1].get<float>());
+  const float speed =
+      std::hypot(f[settled][velocity][0].get<float>(), f[settled][velocity][1].get<float>());
   EXPECT_LT(speed, 0.05f);
 }
 
