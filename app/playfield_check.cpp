@@ -1,7 +1,6 @@
 #include "app/playfield_check.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "app/start_scene.hpp"
@@ -13,11 +12,6 @@
 
 namespace {
 
-struct Box {
-  float x0, y0, x1, y1;
-  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
 const char* const kControls[] = {"/Canvas/controls/steeringWheel",
                                  "/Canvas/controls/throttlePedal",
                                  "/Canvas/controls/brakePedal",
@@ -26,7 +20,8 @@ const char* const kControls[] = {"/Canvas/controls/steeringWheel",
                                  "/Canvas/controls/brakeIndicator",
                                  "/Canvas/pauseButton",
                                  "/Canvas/cronoText",
-                                 "/Canvas/cronoIndicator"};
+                                 "/Canvas/cronoIndicator",
+                                 "/Canvas/doorButton"};
 
 void collect(GameObject& o, const std::string& parent,
              std::vector<std::pair<std::string, GameObject*>>& out) {
@@ -36,35 +31,40 @@ void collect(GameObject& o, const std::string& parent,
     collect(*o.child(i), path, out);
 }
 
-// Every object of the scene, active or not, by its path.
-std::vector<std::pair<std::string, GameObject*>> everyObject(Engine& engine) {
+}  // namespace
+
+std::vector<std::pair<std::string, GameObject*>> everyObjectByPath(Engine& engine) {
   std::vector<std::pair<std::string, GameObject*>> out;
   for (GameObject* root : engine.roots())
     collect(*root, "", out);
   return out;
 }
 
-GameObject* findPath(Engine& engine, const std::string& path) {
-  for (const auto& [p, o] : everyObject(engine))
+GameObject* objectByPath(Engine& engine, const std::string& path) {
+  for (const auto& [p, o] : everyObjectByPath(engine))
     if (p == path) return o;
   return nullptr;
 }
 
-std::optional<Box> controlBox(GameObject& o) {
-  auto* rect = o.getComponent<RectTransform>();
-  if (!rect) return std::nullopt;
-  const auto c = rect->screenRect();
-  return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+std::vector<std::pair<std::string, ScreenBox>> controlZones(Engine& engine) {
+  std::vector<std::pair<std::string, ScreenBox>> out;
+  for (const char* path : kControls) {
+    GameObject* o = objectByPath(engine, path);
+    auto* rect = o && o->activeInHierarchy() ? o->getComponent<RectTransform>() : nullptr;
+    if (!rect) continue;
+    const auto c = rect->screenRect();
+    out.emplace_back(path, ScreenBox{c[0].x, c[0].y, c[2].x, c[2].y});
+  }
+  return out;
 }
 
-// The screen bounds of a collider's box, or of a unit square when it has none.
-Box screenBoxOf(const Camera& camera, GameObject& o) {
+ScreenBox screenBoxOf(const Camera& camera, GameObject& o) {
   Vec2 size{1.0f, 1.0f}, offset;
   if (auto* box = o.getComponent<BoxCollider2D>()) {
     size = box->size;
     offset = box->offset;
   }
-  Box out{1e9f, 1e9f, -1e9f, -1e9f};
+  ScreenBox out{1e9f, 1e9f, -1e9f, -1e9f};
   for (float sx : {-0.5f, 0.5f}) {
     for (float sy : {-0.5f, 0.5f}) {
       const Vec3 local{offset.x + sx * size.x, offset.y + sy * size.y, 0.0f};
@@ -76,7 +76,14 @@ Box screenBoxOf(const Camera& camera, GameObject& o) {
   return out;
 }
 
-}  // namespace
+std::vector<GameObject*> playfieldThings(Engine& engine, bool player) {
+  std::vector<GameObject*> out;
+  for (const auto& [path, o] : everyObjectByPath(engine))
+    if (o->activeInHierarchy() && (o->compareTag("enemy") || o->compareTag("enemy_car") ||
+                                   o->compareTag("Finish") || (player && o->compareTag("Player"))))
+      out.push_back(o);
+  return out;
+}
 
 std::string PlayfieldLayout::describe() const {
   return std::to_string(width) + "x" + std::to_string(height) + (leftHanded ? ", left-handed" : "");
@@ -92,24 +99,18 @@ std::vector<PlayfieldLayout> playfieldLayouts() {
 }
 
 void showPauseButton(Engine& engine) {
-  if (GameObject* pause = findPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
+  if (GameObject* pause = objectByPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
 }
 
 PlayfieldScan scanPlayfield(Engine& engine) {
   PlayfieldScan scan;
-  std::vector<std::pair<std::string, Box>> zones;
-  for (const char* path : kControls)
-    if (GameObject* o = findPath(engine, path); o && o->activeInHierarchy())
-      if (auto box = controlBox(*o)) zones.emplace_back(path, *box);
+  const auto zones = controlZones(engine);
   scan.controls = zones.size();
   const Camera* camera = Camera::main(engine);
   if (!camera) return scan;
-  for (const auto& [path, o] : everyObject(engine)) {
-    if (!o->activeInHierarchy() || !(o->compareTag("enemy") || o->compareTag("enemy_car") ||
-                                     o->compareTag("Finish") || o->compareTag("Player")))
-      continue;
+  for (GameObject* o : playfieldThings(engine, true)) {
     ++scan.things;
-    const Box box = screenBoxOf(*camera, *o);
+    const ScreenBox box = screenBoxOf(*camera, *o);
     for (const auto& [name, zone] : zones)
       if (box.overlaps(zone))
         scan.overlaps.push_back(o->name() + " (" + o->tag() + ") under " + name);

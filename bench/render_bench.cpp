@@ -1,6 +1,7 @@
-// Frame time of the demo scene with its rendering, offscreen in software at 1280x720: the whole
+// Frames drawn offscreen in software at 1280x720. BM_SceneFrameOffscreen is the whole
 // Engine::runFrame (input, updates, follow camera, layout) plus drawing every sprite, line and
-// UI element.
+// UI element; BM_SceneDrawOffscreen is the drawing alone, of the same scenes. The demo and the
+// menus beside real levels: a small one, a long pillar lane, the rigid-body car's levels.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,30 +14,65 @@
 
 namespace {
 
-void BM_DemoFrameOffscreen(benchmark::State& state) {
-  EngineConfig config;
-  config.screen = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 96.0f};
-  Engine engine(gameRegistry(), config);
-  RuntimeOptions runtime;
-  runtime.memoryStore = true;
-  installRuntime(engine, runtime);
-  if (!engine.scenes().loadScene("demo")) {
-    state.SkipWithError("the demo scene does not load");
-    return;
+struct DrawnScene {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<OffscreenView> view;
+
+  // False (the benchmark skipped with the reason) when the scene cannot be drawn.
+  bool open(benchmark::State& state, const char* scene) {
+    EngineConfig config;
+    config.screen = {1280, 720, 96.0f};
+    engine = std::make_unique<Engine>(gameRegistry(), config);
+    RuntimeOptions runtime;
+    runtime.memoryStore = true;
+    runtime.adsDisabled = true;
+    installRuntime(*engine, runtime);
+    if (!engine->scenes().loadScene(scene)) {
+      state.SkipWithError("the scene does not load");
+      return false;
+    }
+    std::string error;
+    view = OffscreenView::create(*engine, error);
+    if (!view) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    engine->input().holdAxis("Vertical", 1.0f);  // a car drives, so a follow camera follows
+    engine->input().holdAxis("Horizontal", 0.3f);
+    // Two seconds in: textures and glyphs are loaded, the menus' fades are over.
+    for (int i = 0; i < 120; ++i)
+      engine->runFrame(1.0f / 60.0f);
+    return true;
   }
-  std::string error;
-  auto view = OffscreenView::create(engine, error);
-  if (!view) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine.input().holdAxis("Vertical", 1.0f);  // the car drives, so the camera follows
-  engine.input().holdAxis("Horizontal", 0.3f);
-  engine.runFrame(1.0f / 60.0f);  // first frame loads textures and glyphs
+};
+
+void BM_SceneFrameOffscreen(benchmark::State& state, const char* scene) {
+  DrawnScene drawn;
+  if (!drawn.open(state, scene)) return;
   for (auto _ : state)
-    engine.runFrame(1.0f / 60.0f);
+    drawn.engine->runFrame(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DemoFrameOffscreen)->Args({1280, 720})->Unit(benchmark::kMillisecond);
+
+void BM_SceneDrawOffscreen(benchmark::State& state, const char* scene) {
+  DrawnScene drawn;
+  if (!drawn.open(state, scene)) return;
+  for (auto _ : state)
+    drawn.view->redraw();
+  state.SetItemsProcessed(state.iterations());
+}
+
+#define PARKING_SCENE_BENCHMARKS(scene)                                                    \
+  BENCHMARK_CAPTURE(BM_SceneFrameOffscreen, scene, #scene)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(BM_SceneDrawOffscreen, scene, #scene)->Unit(benchmark::kMillisecond)
+
+PARKING_SCENE_BENCHMARKS(demo);
+PARKING_SCENE_BENCHMARKS(menu);
+PARKING_SCENE_BENCHMARKS(level_select);
+PARKING_SCENE_BENCHMARKS(level_1);
+PARKING_SCENE_BENCHMARKS(level_12);
+PARKING_SCENE_BENCHMARKS(level_17);
+PARKING_SCENE_BENCHMARKS(level_21);
+PARKING_SCENE_BENCHMARKS(level_23);
 
 }  // namespace

@@ -10,7 +10,8 @@ void leftHandedLayoutBehaviour::onEnable() {
     for (GameObject* child : gameObject().children())
       if (auto* rect = child->getComponent<RectTransform>())
         original_.push_back({rect, rect->anchorMin, rect->anchorMax, rect->pivot,
-                             rect->anchoredPosition(), rect->sizeDelta});
+                             rect->anchoredPosition(), rect->sizeDelta,
+                             child->transform().localRotation()});
   seenVersion_ = GameOptions::version();
   apply(GameOptions::leftHanded());
 }
@@ -28,6 +29,7 @@ void leftHandedLayoutBehaviour::apply(bool mirror) {
     RectTransform* rect = p.rect.get();
     if (!rect) continue;
     rect->sizeDelta = p.size;
+    rect->transform().setLocalRotation(p.rotation);
     if (!mirror) {
       rect->anchorMin = p.anchorMin;
       rect->anchorMax = p.anchorMax;
@@ -46,5 +48,7 @@ void leftHandedLayoutBehaviour::apply(bool mirror) {
     rect->anchorMax = {1.0f - p.anchorMin.x, p.anchorMax.y};
     rect->pivot = {1.0f - p.pivot.x, p.pivot.y};
     rect->setAnchoredPosition({-p.position.x, p.position.y});
+    // A mirror image turns the other way (an arrow pointing left points right).
+    rect->transform().setLocalRotation(-p.rotation);
   }
 }

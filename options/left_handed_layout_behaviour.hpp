@@ -1,8 +1,8 @@
 #pragma once
 // The left-handed layout, on the object that holds the on-screen controls: while the player's
 // "left-handed" option is on, every direct child is mirrored across the screen's vertical
-// centre line (anchors, pivot and position), so the wheel sits on the right and the pedals and
-// gear stick on the left; a child with a leftHandedPlacement goes where that says instead.
+// centre line (anchors, pivot, position and turn), so the wheel sits on the right and the pedals
+// and gear stick on the left; a child with a leftHandedPlacement goes where that says instead.
 // Levels stay as they are. A change made while the game is paused applies once it runs again.
 #include <vector>
 
@@ -25,6 +25,7 @@ class leftHandedLayoutBehaviour : public Component {
   struct Placed {
     Ref<RectTransform> rect;
     Vec2 anchorMin, anchorMax, pivot, position, size;
+    float rotation;
   };
   std::vector<Placed> original_;
   unsigned seenVersion_ = 0;

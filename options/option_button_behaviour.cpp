@@ -59,6 +59,10 @@ void optionButtonBehaviour::onEnable() {
   show();
 }
 
+void optionButtonBehaviour::update() {
+  if (shownVersion_ != GameOptions::version()) show();
+}
+
 void optionButtonBehaviour::action() {
   switch (option) {
     case PlayerOption::pathGuide:
@@ -83,6 +87,7 @@ void optionButtonBehaviour::action() {
 }
 
 void optionButtonBehaviour::show() {
+  shownVersion_ = GameOptions::version();
   if (TextLabel* label = _label.get()) label->setText(choiceText());
 }
 

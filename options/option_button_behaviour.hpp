@@ -19,12 +19,15 @@ class optionButtonBehaviour : public Component {
   Ref<TextLabel> _label;  // empty: the Text of the child "value"
 
   void onEnable() override;
+  // Follows a change made elsewhere while it shows (F3 flips the hitboxes in a level).
+  void update() override;
   void action();
   // The choice as the label shows it.
   std::string choiceText() const;
 
  private:
   void show();
+  unsigned shownVersion_ = 0;
 };
 
 void register_option_buttons(ComponentRegistry& registry);

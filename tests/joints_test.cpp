@@ -227,6 +227,38 @@ TEST(ChildBodies, AHingedWheelTurnedByItsLocalRotationFollowsTheTurningCar) {
   EXPECT_LT(distance(anchorOnCar, nowOnCar), 0.05f) << "the wheel stays on its hinge";
 }
 
+// A trailer towed by a car that places itself each frame (a kinematic body moved by its
+// transform, as the player's car is): the trailer is pulled by its hinge, not carried along.
+TEST(ChildBodies, ATrailerOnAPlacedCarIsTowedByItsHingeNotCarried) {
+  PhysicsScene scene;
+  GameObject& car = scene.object("car", {0.0f, 0.0f});
+  scene.addBody(car, RigidbodyType2D::Kinematic);
+  scene.addBox(car, {4.0f, 2.0f});
+  auto& mover = car.addComponent<DirectMover>();
+  mover.speed = {0.0f, 2.0f};  // sideways: a carried trailer would stay square behind
+  GameObject& trailer = scene.object("trailer", {}, &car);
+  trailer.transform().setLocalPosition({-4.0f, 0.0f, 0.0f});
+  scene.addBody(trailer, RigidbodyType2D::Dynamic);
+  scene.addBox(trailer, {2.5f, 1.8f});
+  auto& hitch = trailer.addComponent<HingeJoint2D>();
+  hitch.anchor = {2.0f, 0.0f};  // at the car's rear
+  hitch.connectedBody = car.getComponent<Rigidbody2D>();
+  scene.frames(50);  // one second
+  EXPECT_NEAR(car.transform().position().y, 2.0f, 0.05f);
+  const Vec2 onTrailer = trailer.transform().transformPoint(Vec3(hitch.anchor)).xy();
+  const Vec2 onCar = car.transform().transformPoint(Vec3(-2.0f, 0.0f, 0.0f)).xy();
+  EXPECT_LT(distance(onTrailer, onCar), 0.05f) << "the hinge holds";
+  EXPECT_GT(trailer.transform().rotation(), 10.0f) << "the trailer swings towards the pull";
+  EXPECT_LT(trailer.transform().position().y, 1.9f) << "its far end lags behind the car";
+
+  // A write to the trailer's own transform still places it.
+  trailer.transform().setLocalPosition({-4.0f, 0.0f, 0.0f});
+  trailer.transform().setLocalRotation(0.0f);
+  mover.speed = {};
+  scene.frames(1);
+  EXPECT_NEAR(trailer.transform().position().y, car.transform().position().y, 0.05f);
+}
+
 // A car body and a wheel with a joint declared in scene data; `joint` is the wheel's component.
 std::string jointScene(const std::string& joint, bool wheelHasBody = true) {
   return R"({"objects": [

@@ -42,6 +42,8 @@ bool overlap(const Box& a, const Box& b) {
 struct Layout {
   std::map<std::string, Box> controls;
   std::map<std::string, bool> placed;  // has a left-handed place of its own
+  std::map<std::string, Box> hints;    // the level's hints on the ready screen
+  std::map<std::string, float> hintTurns;
 };
 
 Layout layoutOf(const std::string& level, bool leftHanded) {
@@ -63,6 +65,12 @@ Layout layoutOf(const std::string& level, bool leftHanded) {
       out.controls[c->name()] = bounds(rect->screenRect());
       out.placed[c->name()] = c->getComponent<leftHandedPlacement>() != nullptr;
     }
+  if (GameObject* hint = engine.find("hint"))
+    for (GameObject* h : hint->children())
+      if (auto* rect = h->getComponent<RectTransform>()) {
+        out.hints[h->name()] = bounds(rect->screenRect());
+        out.hintTurns[h->name()] = h->transform().localRotation();
+      }
   return out;
 }
 
@@ -107,6 +115,35 @@ TEST(LeftHandedLayout, MirrorsOrPacksEveryControlOnScreenAndClearOfTheOthers) {
     EXPECT_GT(left.controls.at("steeringWheel").x0, 640.0f);
     for (const char* name : {"throttlePedal", "brakePedal", "baseicGearStick"})
       EXPECT_LT(left.controls.at(name).x1, 640.0f) << name;
+  }
+}
+
+// The ready screen's hints point at the controls wherever the layout puts them: each arrow
+// stands just above its control, and a mirrored arrow turns the mirrored way.
+TEST(LeftHandedLayout, HintArrowsStayOverTheirControls) {
+  const struct {
+    const char* level;
+    const char* arrow;
+    const char* control;
+  } cases[] = {{"level_1", "pedalArrow", "throttlePedal"},
+               {"level_1", "wheelArrow", "steeringWheel"},
+               {"level_5", "gearArrow", "baseicGearStick"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " " + c.arrow);
+    for (const bool leftHanded : {false, true}) {
+      const Layout layout = layoutOf(c.level, leftHanded);
+      ASSERT_TRUE(layout.hints.count(c.arrow));
+      const Box& arrow = layout.hints.at(c.arrow);
+      const Box& control = layout.controls.at(c.control);
+      const float middle = (arrow.x0 + arrow.x1) / 2.0f;
+      EXPECT_GT(middle, control.x0) << (leftHanded ? "left-handed" : "");
+      EXPECT_LT(middle, control.x1) << (leftHanded ? "left-handed" : "");
+      EXPECT_GE(arrow.y0, control.y1 - 1.0f);
+      EXPECT_LT(arrow.y0, control.y1 + 120.0f);
+    }
+    const float usual = layoutOf(c.level, false).hintTurns.at(c.arrow);
+    const float mirrored = layoutOf(c.level, true).hintTurns.at(c.arrow);
+    EXPECT_FLOAT_EQ(mirrored, std::string(c.arrow) == "gearArrow" ? usual : -usual);
   }
 }
 

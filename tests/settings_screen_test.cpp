@@ -139,27 +139,23 @@ TEST_F(SettingsScreen, PausePanelChangesApplyWhenTheLevelRunsAgain) {
   const std::string guide = "/car/pathGuide:pathGuideBehaviour.shown";
   const std::string paused = "/Canvas/pausePanel:GameObject.active";
   const std::string open = kSettings + ":GameObject.active";
-  const auto trace =
-      run("level_1", 420,
-          "5 key return down\n6 key return up\n"
-          "300 key escape down\n301 key escape up\n"
-          "310 press /Canvas/pausePanel/settingsButton\n"
-          "320 press " +
-              kGrid +
-              "leftHandedButton\n"
-              "325 press " +
-              kGrid +
-              "hitboxesButton\n"
-              "330 press " +
-              kGrid +
-              "pathGuideButton\n"
-              "335 press " +
-              kGrid +
-              "pathGuideButton\n"
-              "345 key escape down\n346 key escape up\n"
-              "380 press /Canvas/pausePanel/resumeButton\n",
-          {mirrored, hitboxes, guide, paused, open, "/game:gameBehaviour.currentStateID"});
-  ASSERT_EQ(trace.size(), 421u);
+  const std::string script =
+      "5 key return down\n6 key return up\n"
+      "300 key escape down\n301 key escape up\n"
+      "310 press /Canvas/pausePanel/settingsButton\n"
+      "320 press /Canvas/settingsPanel/grid/leftHandedButton\n"
+      "325 press /Canvas/settingsPanel/grid/hitboxesButton\n"
+      "330 press /Canvas/settingsPanel/grid/pathGuideButton\n"
+      "335 press /Canvas/settingsPanel/grid/pathGuideButton\n"
+      "345 key escape down\n346 key escape up\n"
+      "380 press /Canvas/pausePanel/resumeButton\n"
+      "400 key escape down\n401 key escape up\n"
+      "410 press /Canvas/pausePanel/settingsButton\n"
+      "420 key f3 down\n421 key f3 up\n";
+  const auto trace = run("level_1", 440, script,
+                         {mirrored, hitboxes, guide, paused, open, choiceOf("hitboxesButton"),
+                          "/game:gameBehaviour.currentStateID"});
+  ASSERT_EQ(trace.size(), 441u);
   const Json& playing = trace[299];
   EXPECT_EQ(playing[mirrored], false);
   EXPECT_EQ(playing[hitboxes], false);
@@ -180,6 +176,10 @@ TEST_F(SettingsScreen, PausePanelChangesApplyWhenTheLevelRunsAgain) {
   EXPECT_EQ(resumed[mirrored], true);
   EXPECT_EQ(resumed[hitboxes], true);
   EXPECT_EQ(resumed[guide], false);
+  // F3 with the settings showing: the hitboxes go at once and their button follows.
+  EXPECT_EQ(trace[419][choiceOf("hitboxesButton")], "On");
+  EXPECT_EQ(trace[422][choiceOf("hitboxesButton")], "Off");
+  EXPECT_EQ(trace[422][hitboxes], false);
 }
 
 // The focus goes to every settings control and to nothing the open panel covers.
@@ -215,6 +215,48 @@ TEST(SettingsFocus, EveryControlAndNothingUnderThePanel) {
       names.push_back(b->name());
     EXPECT_EQ(names, expected);
   }
+}
+
+// The gamepad alone: the pad's down moves through every control in turn and A presses it, the
+// last one being the way back to the menu.
+TEST(SettingsFocus, TheGamepadGoesThroughEveryControlAndBack) {
+  EngineConfig config;
+  config.screen = {1280, 800, 96.0f};
+  Engine engine(gameRegistry(), config);
+  RuntimeOptions options;
+  options.memoryStore = true;
+  options.adsDisabled = true;
+  installRuntime(engine, options);
+  ASSERT_TRUE(engine.scenes().loadScene("settings"));
+  engine.runFrame(1.0f / 64.0f);
+  const auto tap = [&](const char* key) {
+    engine.input().setKey(key, true);
+    engine.runFrame(1.0f / 64.0f);
+    engine.input().setKey(key, false);
+    engine.runFrame(1.0f / 64.0f);
+    engine.runFrame(1.0f / 64.0f);
+  };
+  for (int k = 0; k < 9; ++k) {
+    tap("gamepad dpdown");
+    tap("gamepad a");
+  }
+  for (int f = 0; f < 5; ++f)
+    engine.runFrame(1.0f / 64.0f);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "menu");
+  PreferenceStore& prefs = engine.prefs();
+  const struct {
+    const char* key;
+    int value;
+  } stored[] = {{"music", 1},
+                {"sound", 1},
+                {"option_fullscreen", 2},
+                {"option_path_guide", 2},
+                {"option_ghost", 1},
+                {"option_hitboxes", 2},
+                {"option_left_handed", 2},
+                {"option_frame_cap", -1}};
+  for (const auto& s : stored)
+    EXPECT_EQ(prefs.getInt(s.key), s.value) << s.key;
 }
 
 }  // namespace

@@ -224,9 +224,18 @@ void Box2DWorld::createBody(BodyRec& rec) {
   rec.fixedRotation = rb.freezeRotation;
   rec.mass = rb.mass;
   rec.massDirty = true;
-  rec.stamp = chainStamp(&rb.gameObject(), nullptr);
+  rec.stamp = moveStamp(rb);
   rec.synced = rec.body->GetTransform();
   rec.syncedAngle = rec.body->GetAngle();
+}
+
+std::uint64_t Box2DWorld::moveStamp(const Rigidbody2D& rb) const {
+  const GameObject& object = rb.gameObject();
+  if (rb.bodyType != RigidbodyType2D::Dynamic) return chainStamp(&object, nullptr);
+  const GameObject* above = object.parent();
+  for (; above; above = above->parent())
+    if (const auto* body = above->getComponent<Rigidbody2D>(); body && bodies_.count(body)) break;
+  return chainStamp(&object, above);
 }
 
 Box2DWorld::BodyRec* Box2DWorld::ownerFor(const Collider2D& collider) {
@@ -474,7 +483,7 @@ void Box2DWorld::syncBody(BodyRec& rec, float h) {
 
   // A transform written since the last step moves the body.
   const GameObject& object = rb.gameObject();
-  const std::uint64_t stamp = chainStamp(&object, nullptr);
+  const std::uint64_t stamp = moveStamp(rb);
   if (stamp != rec.stamp) {
     rec.stamp = stamp;
     const Vec2 p = object.transform().position().xy();
@@ -574,7 +583,7 @@ void Box2DWorld::writeBack() {
     }
     if (b->type == RigidbodyType2D::Static) continue;
     const b2Vec2 p = body.GetPosition();
-    // A body below another one has just been carried along by its parent's write; it goes back
+    // A body below another one has just been carried along by its parent's moves; it goes back
     // to its own pose.
     const bool nested = b->nested;
     if (nested || p.x != b->synced.p.x || p.y != b->synced.p.y)
@@ -587,5 +596,5 @@ void Box2DWorld::writeBack() {
   }
   // Our own writes are not moves by a component.
   for (auto& [depth, b] : depth_order_)
-    b->stamp = chainStamp(&b->rb->gameObject(), nullptr);
+    b->stamp = moveStamp(*b->rb);
 }

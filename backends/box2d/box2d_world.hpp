@@ -118,6 +118,10 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void attachPending();
   void createBody(BodyRec& rec);
   BodyRec* ownerFor(const Collider2D& collider);
+  // The transforms whose writes move the body: a dynamic body below another body is moved by the
+  // simulation (its joints), so its stamp stops at that body's object and a move of the body
+  // above does not carry it along; any other body follows every transform above it.
+  std::uint64_t moveStamp(const Rigidbody2D& rb) const;
   BodyRec& sharedStaticBody();
   void rebuild(ColliderRec& rec, BodyRec* owner);
   void createFixtures(ColliderRec& rec);

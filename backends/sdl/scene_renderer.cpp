@@ -175,13 +175,24 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
   const double angle = -(t.rotation() - camera.transform().rotation());
   SDL_Texture* texture = textures_.get(sprite.sprite);
   const SDL_Color c = toSdl(sprite.color, sprite.color.a);
+  if (std::fmod(std::fabs(angle), 360.0) == 0.0 && flip == SDL_FLIP_NONE) {
+    copy(texture, nullptr, dst, c);
+    return;
+  }
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  if (std::fmod(std::fabs(angle), 360.0) == 0.0 && flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-  else
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &turn,
-                      static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);  // turned corners are see-through
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &turn,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneRenderer::copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst,
+                         SDL_Color colour) {
+  const bool blend = colour.a < 255 || !textures_.opaque(texture);
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(texture, colour.a);
+  SDL_RenderCopyF(renderer_, texture, src, &dst);
 }
 
 void SceneRenderer::drawLine(const LineRenderer& line, const Camera& camera) {
@@ -274,6 +285,7 @@ void SceneRenderer::drawStrip(std::vector<Vec2> screenPoints, float halfWidth, C
     const int a = 2 * i;
     idx.insert(idx.end(), {a, a + 2, a + 3, a, a + 3, a + 1});
   }
+  SDL_SetTextureBlendMode(textures_.white(), SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, textures_.white(), v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
@@ -305,18 +317,56 @@ void SceneRenderer::drawUiTree(const GameObject& object, const Canvas& canvas) {
 void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
   const float alpha = image.renderedAlpha();
   if (alpha <= 0.0f) return;
-  const std::vector<Vec2> poly = fillPolygon(image);
-  if (poly.size() < 3) return;
   const auto corners = rect.screenRect();
   const SDL_Color colour = toSdl(image.color, alpha);
+  if (blitImage(image, corners, colour)) return;
+  const std::vector<Vec2> poly = fillPolygon(image);
+  if (poly.size() < 3) return;
   std::vector<SDL_Vertex> v;
   for (Vec2 uv : poly)
     v.push_back({toTarget(inQuad(corners, uv.x, uv.y)), colour, {uv.x, 1.0f - uv.y}});
   std::vector<int> idx;
   for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
     idx.insert(idx.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer_, textures_.get(image.sprite), v.data(), static_cast<int>(v.size()),
-                     idx.data(), static_cast<int>(idx.size()));
+  SDL_Texture* texture = textures_.get(image.sprite);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, SDL_Color colour) {
+  if (image.fillMethod == Image::FillMethod::Radial360) return false;
+  // Upright: lower-left, upper-left, upper-right, lower-right with straight edges, not mirrored.
+  constexpr float kSlack = 0.01f;
+  if (std::fabs(q[0].x - q[1].x) > kSlack || std::fabs(q[2].x - q[3].x) > kSlack ||
+      std::fabs(q[0].y - q[3].y) > kSlack || std::fabs(q[1].y - q[2].y) > kSlack ||
+      !(q[3].x > q[0].x) || !(q[1].y > q[0].y))
+    return false;
+  // The fill's part of the unit square: (u0, v0) to (u1, v1), v up.
+  const std::vector<Vec2> part = fillPolygon(image);
+  const float u0 = part[0].x, v0 = part[0].y, u1 = part[2].x, v1 = part[2].y;
+  if (!(u1 > u0) || !(v1 > v0)) return true;
+  const float width = q[3].x - q[0].x, height = q[1].y - q[0].y;
+  const SDL_FPoint top = toTarget({q[0].x + u0 * width, q[0].y + v1 * height});
+  const SDL_FRect dst{top.x, top.y, (u1 - u0) * width, (v1 - v0) * height};
+  SDL_Texture* texture = textures_.get(image.sprite);
+  if (texture == textures_.white()) {
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               colour.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const auto texel = [](float f, int size) {
+    return static_cast<int>(std::lround(f * static_cast<float>(size)));
+  };
+  const SDL_Rect src{texel(u0, tw), texel(1.0f - v1, th), texel(u1, tw) - texel(u0, tw),
+                     texel(1.0f - v0, th) - texel(1.0f - v1, th)};
+  if (src.w <= 0 || src.h <= 0) return true;
+  copy(texture, &src, dst, colour);
+  return true;
 }
 
 void SceneRenderer::drawText(const std::string& text, int pixelSize, int align, Color colour,
@@ -345,10 +395,8 @@ void SceneRenderer::drawText(const std::string& text, int pixelSize, int align, 
                       : align == static_cast<int>(TextLabel::TextAlign::Right)
                           ? right - w
                           : (left + right - w) * 0.5f;
-      SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
-      SDL_SetTextureAlphaMod(line.texture, tint.a);
       const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line.height)};
-      SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+      copy(line.texture, nullptr, dst, tint);
     }
     y += static_cast<float>(line.height);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws one frame of an engine: the main camera's background, sprite and line renderers in
 // sorting order through its orthographic view, then the root canvases back to front.
+#include <array>
 #include <vector>
 #include "backends/sdl/sdl_include.hpp"
 #include "backends/sdl/text_cache.hpp"
@@ -40,6 +41,12 @@ class SceneRenderer {
   void drawUiTree(const GameObject& object, const Canvas& canvas);
   void drawFocus();
   void drawImage(const Image& image, const RectTransform& rect);
+  // Draws an image as a blit when its rectangle stands upright on the screen and its fill shows
+  // a rectangular part of the sprite; false when it needs textured triangles.
+  bool blitImage(const Image& image, const std::array<Vec2, 4>& corners, SDL_Color colour);
+  // A copy of part of a texture (all of it when src is null), tinted; opaque textures drawn at
+  // full alpha are copied without blending.
+  void copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color colour);
   void drawText(const std::string& text, int pixelSize, int align, Color colour,
                 const RectTransform& rect, float padding);
   void drawInputField(const InputField& field, const RectTransform& rect, const Canvas& canvas);

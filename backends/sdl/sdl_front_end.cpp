@@ -10,6 +10,7 @@
 #include "backends/sdl/scene_renderer.hpp"
 #include "backends/sdl/sdl_include.hpp"
 #include "backends/sdl/sdl_input.hpp"
+#include "backends/sdl/texture_cache.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/frame_signature.hpp"
 #include "platform/ui/canvas_layout.hpp"
@@ -85,7 +86,7 @@ OffscreenView::~OffscreenView() = default;
 std::unique_ptr<OffscreenView> OffscreenView::create(Engine& engine, std::string& error) {
   auto impl = std::make_unique<Impl>(engine);
   const Screen& s = engine.screen();
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, kTextureFormat);
   if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
   if (!impl->renderer) {
     error = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
@@ -103,6 +104,10 @@ RgbaPicture OffscreenView::capture() {
     impl_->draw();
   }
   return readTarget(impl_->renderer);
+}
+
+void OffscreenView::redraw() {
+  impl_->draw();
 }
 
 // -- window -------------------------------------------------------------------------------------

@@ -29,6 +29,8 @@ class OffscreenView {
   ~OffscreenView();
   // The last frame drawn (or a fresh draw when none was).
   RgbaPicture capture();
+  // Draws the engine's current state again, as a frame would (the drawing benchmarks).
+  void redraw();
 
  private:
   struct Impl;

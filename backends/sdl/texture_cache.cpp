@@ -1,28 +1,52 @@
 #include "backends/sdl/texture_cache.hpp"
 
+#include <cstdint>
+#include <vector>
+
 #include "backends/picture/picture_io.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/picture_sprite.hpp"
 #include "platform/util/log.hpp"
 
 SDL_Texture* textureFromPicture(SDL_Renderer* renderer, const RgbaPicture& picture) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+  // ARGB8888 is what renderers hold natively and what SDL's fast software blitters take.
+  SDL_Texture* t = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
                                      picture.width, picture.height);
   if (!t) {
     Log::error(std::string("SDL: cannot create a texture: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, picture.pixels.data(), picture.width * 4);
+  const int pitch = picture.width * 4;
+  std::vector<std::uint8_t> pixels(picture.pixels.size());
+  SDL_ConvertPixels(picture.width, picture.height, SDL_PIXELFORMAT_RGBA32, picture.pixels.data(),
+                    pitch, kTextureFormat, pixels.data(), pitch);
+  SDL_UpdateTexture(t, nullptr, pixels.data(), pitch);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return t;
 }
+
+namespace {
+
+bool everyPixelOpaque(const RgbaPicture& picture) {
+  for (std::size_t i = 3; i < picture.pixels.size(); i += 4)
+    if (picture.pixels[i] != 255) return false;
+  return true;
+}
+
+}  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const EngineConfig& config)
     : renderer_(renderer), config_(config) {
   RgbaPicture w;
   w.width = w.height = 4;
   w.pixels.assign(4 * 4 * 4, 255);
-  white_ = textureFromPicture(renderer_, w);
+  white_ = make(w);
+}
+
+SDL_Texture* TextureCache::make(const RgbaPicture& picture) {
+  SDL_Texture* texture = textureFromPicture(renderer_, picture);
+  if (texture && everyPixelOpaque(picture)) opaque_.insert(texture);
+  return texture;
 }
 
 TextureCache::~TextureCache() {
@@ -48,13 +72,14 @@ SDL_Texture* TextureCache::get(const Sprite& sprite) {
   // A new picture: first let go of the textures of pictures no sprite shows any more.
   for (auto p = pictures_.begin(); p != pictures_.end();) {
     if (p->second.picture.expired()) {
+      opaque_.erase(p->second.texture);
       if (p->second.texture) SDL_DestroyTexture(p->second.texture);
       p = pictures_.erase(p);
     } else {
       ++p;
     }
   }
-  SDL_Texture* texture = textureFromPicture(renderer_, sprite.picture->pixels);
+  SDL_Texture* texture = make(sprite.picture->pixels);
   pictures_[sprite.picture.get()] = {sprite.picture, texture};
   return texture ? texture : white_;
 }
@@ -72,5 +97,5 @@ SDL_Texture* TextureCache::load(const std::string& sprite) {
     Log::error("Sprite \"" + sprite + "\": " + error + "; drawn as a plain rectangle");
     return nullptr;
   }
-  return textureFromPicture(renderer_, picture);
+  return make(picture);
 }

@@ -3,11 +3,13 @@
 // A missing or broken file is logged once and drawn as a plain white rectangle.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "backends/sdl/sdl_include.hpp"
 
 struct EngineConfig;
+struct RgbaPicture;
 struct Sprite;
 struct SpritePicture;
 
@@ -24,9 +26,13 @@ class TextureCache {
   // the last copy of the sprite is gone.
   SDL_Texture* get(const Sprite& sprite);
   SDL_Texture* white() const { return white_; }
+  // True for a texture of this cache whose every pixel is opaque: drawn at full alpha it can
+  // be copied without blending.
+  bool opaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
 
  private:
   SDL_Texture* load(const std::string& sprite);
+  SDL_Texture* make(const RgbaPicture& picture);
 
   SDL_Renderer* renderer_;
   const EngineConfig& config_;
@@ -37,7 +43,11 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
   };
   std::map<const SpritePicture*, PictureTexture> pictures_;
+  std::set<SDL_Texture*> opaque_;
 };
+
+// The pixel format of the textures and of the offscreen frame.
+inline constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // An SDL texture of an RGBA picture, or null with the SDL error logged.
 struct RgbaPicture;

@@ -90,6 +90,30 @@ void drawVehicleSprites(const SpriteSink& emit) {
   brake.fill(roundRect(13, 22, 2.5f, 10, 2.5f), Rgba{1, 1, 1, 0.4f}, 2.5f);
   emit("brake_light", brake);
 
+  // A box trailer from above: a steel deck inside a darker rim, ribs across it, mudguards over
+  // the wheels at its sides and red reflectors at the back (-x).
+  Raster trailer(224, 144);
+  const Sdf deck = roundRect(112, 72, 108, 68, 8);
+  trailer.shadow(deck, 3, 6, 10, 0.35f);
+  trailer.fill(roundRect(104, 8, 24, 6, 4), hex(0x263238));
+  trailer.fill(roundRect(104, 136, 24, 6, 4), hex(0x263238));
+  trailer.fill(deck, vertical(4, hex(0x90a4ae), 140, hex(0x607d8b)));
+  trailer.fill(outline(deck, 5), hex(0x37474f));
+  for (int i = 0; i < 6; ++i) {
+    const float x = 34.0f + static_cast<float>(i) * 31.0f;
+    trailer.fill(capsule({x, 14}, {x, 130}, 2.5f), hex(0x546e7a, 0.9f));
+  }
+  trailer.fill(roundRect(8, 22, 3, 9, 2), hex(0xd32f2f));
+  trailer.fill(roundRect(8, 122, 3, 9, 2), hex(0xd32f2f));
+  emit("trailer", trailer);
+
+  // The trailer's tow bar: an A-frame drawn towards the hitch (+x), with the coupling head.
+  Raster towBar(96, 48);
+  towBar.fill(capsule({4, 6}, {80, 24}, 3.5f), hex(0x37474f));
+  towBar.fill(capsule({4, 42}, {80, 24}, 3.5f), hex(0x37474f));
+  towBar.fill(circle(84, 24, 9), radial(81, 21, 10, hex(0x90a4ae), hex(0x263238)));
+  emit("tow_bar", towBar);
+
   // A car's shadow: dark, translucent and soft-edged, darker under the middle.
   Raster shadowPic(256, 128);
   shadowPic.fill(roundRect(128, 64, 112, 46, 28),

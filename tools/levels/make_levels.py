@@ -48,11 +48,14 @@ def trigger_size(size):
 
 def slot_object(s):
     size = s.get("size") or SLOT_SIZES[s["stars"]]
+    overrides = {":parkingSlotBehaviour.stars": STAR_NAMES[s["stars"]],
+                 ":SpriteRenderer.size": list(size),
+                 ":BoxCollider2D.size": s.get("trigger_size") or trigger_size(size)}
+    if "trigger_offset" in s:
+        overrides[":BoxCollider2D.offset"] = list(s["trigger_offset"])
     return {"prefab": "slot", "name": s["name"],
             "transform": {"position": [round(v, 3) for v in s["pos"]], "rotation": round(s["rot"], 2)},
-            "overrides": {":parkingSlotBehaviour.stars": STAR_NAMES[s["stars"]],
-                          ":SpriteRenderer.size": list(size),
-                          ":BoxCollider2D.size": trigger_size(size)}}
+            "overrides": overrides}
 
 
 def block(name, pos, size, rot=0, tag="enemy", sprite="wall", order=0):
@@ -149,11 +152,14 @@ def scene(lv, slots):
         on_start + prefab_field("level_flow", "gameBehaviour", "eventOnGameStart"))
     flow[":gameBehaviour.eventOnPlayerLose"] = (
         on_lose + prefab_field("level_flow", "gameBehaviour", "eventOnPlayerLose"))
-    cam = {"prefab": "level_camera", "overrides": {":cameraFitBehaviour.center": list(lv["view_center"]),
-                                                   ":cameraFitBehaviour.size": list(lv["view_size"])}}
+    cam = lv.get("camera") or {
+        "prefab": "level_camera", "overrides": {":cameraFitBehaviour.center": list(lv["view_center"]),
+                                                ":cameraFitBehaviour.size": list(lv["view_size"])}}
     x, y, rot = lv["start"]
     car = {"prefab": "car", "transform": {"position": [x, y], "rotation": rot},
-           "overrides": {":movementBehaviour.initialRotation": rot}}
+           "overrides": dict({":movementBehaviour.initialRotation": rot}, **lv.get("car_overrides", {}))}
+    if lv.get("car_children"):
+        car["children"] = lv["car_children"]
     ui_instance = {"prefab": "level_ui"}
     if ui:
         ui_instance["overrides"] = ui
@@ -187,7 +193,7 @@ def playfield_problems(lv, slots, pose_of_best):
 
 
 def probe(lv, moves):
-    script, frames = plan.compile_plan("probe", moves)
+    script, frames = lv.get("compile", plan.compile_plan)("probe", moves)
     return runner.run("level_%d" % lv["n"], script, frames)
 
 
@@ -266,7 +272,7 @@ def build(lv):
     write_scene(lv, lv.get("slots", []))
     if lv.get("tune"):
         lv["plan"] = tune(lv)
-    script, frames = plan.compile_plan("level_%d: %s" % (n, lv["title"]), lv["plan"])
+    script, frames = lv.get("compile", plan.compile_plan)("level_%d: %s" % (n, lv["title"]), lv["plan"])
     trace = runner.run("level_%d" % n, script, frames)
     states = [t[runner.STATE] for t in trace]
     if "lose" in states:
@@ -275,7 +281,9 @@ def build(lv):
     x, y, heading = final_pose(trace)
     best = dict(lv["best"])
     best.setdefault("name", "slotBest")
-    best["pos"] = (x, y)
+    # A slot longer than the car (a bay for the car and its trailer) lies `along` metres ahead.
+    along = best.get("along", 0.0)
+    best["pos"] = (x + along * math.cos(math.radians(heading)), y + along * math.sin(math.radians(heading)))
     best["rot"] = heading + (180 if best.get("reverse") else 0)
     extra = lv.get("around", lambda pose: {})((x, y, heading))
     lv = dict(lv)
@@ -288,7 +296,10 @@ def build(lv):
     write_scene(lv, slots)
     trace = runner.run("level_%d" % n, script, frames)
     states = [t[runner.STATE] for t in trace]
-    problems = playfield_problems(lv, slots, (x, y, heading))
+    if "check_view" in lv:  # a view that moves: checked along the solution's frames
+        problems = lv["check_view"](lv, slots, script, frames)
+    else:
+        problems = playfield_problems(lv, slots, (x, y, heading))
     walls = [(w["name"], playfield.box_corners(w["transform"]["position"], w["transform"].get("rotation", 0),
                                                w["components"][1]["size"])) for w in lv["walls"]]
     for o in extra.get("obstacles", []):
@@ -318,7 +329,8 @@ def build(lv):
 
 def main():
     import levels_hard  # the hard end of the curve, in a module of its own
-    catalogue = {**levels.LEVELS, **levels_hard.LEVELS}
+    import levels_large  # large lots the camera follows, and the trailer
+    catalogue = {**levels.LEVELS, **levels_hard.LEVELS, **levels_large.LEVELS}
     wanted = [int(a) for a in sys.argv[1:]] or sorted(catalogue)
     ok = True
     for n in wanted:

@@ -83,3 +83,55 @@ def covered(zones, pos, rot, size):
     xs, ys = [p[0] for p in pts], [p[1] for p in pts]
     return [z[0] for z in zones
             if min(xs) < z[3] and max(xs) > z[1] and min(ys) < z[4] and max(ys) > z[2]]
+
+
+# A view that moves (the follow camera): what the player must see is what the car could reach
+# before it can stop. Along every frame of a solution, the car and its trailer stay clear of the
+# controls, and so does every part of a wall, pillar, parked car or slot that lies within NEAR
+# metres of the car's bounds (at top speed, about 3.8 m/s, a reaction of 0.4 s and a stop of
+# 1.5 m come to about 3 m). Farther things may pass under a control as the view slides by.
+NEAR = 3.0
+
+
+def _bounds(pts):
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    return (min(xs), min(ys), max(xs), max(ys))
+
+
+def _meet(a, b):
+    box = (max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3]))
+    return box if box[0] < box[2] and box[1] < box[3] else None
+
+
+def view_zones(camera, half_height, width, height, mirrored=False):
+    """Control rectangles in world units for a camera centred at `camera` (x, y)."""
+    per_px = 2 * half_height / height
+    left, bottom = camera[0] - half_height * width / height, camera[1] - half_height
+    zones = []
+    for name, x0, y0, x1, y1 in screen_rects(width, height, mirrored):
+        zones.append((name, left + x0 * per_px, bottom + y0 * per_px,
+                      left + x1 * per_px, bottom + y1 * per_px))
+    return zones
+
+
+def moving_view_problems(frames, things, half_height, width, height, mirrored=False):
+    """frames: per frame (camera (x, y), [(name, corners)] of the car and what it tows);
+    things: [(name, corners)] of walls, pillars, parked cars and slots. One line per thing and
+    control, at the first frame it is hidden."""
+    seen, problems = set(), []
+    boxes = [(name, _bounds(c)) for name, c in things]
+    for f, (camera, bodies) in enumerate(frames, 1):
+        zones = view_zones(camera, half_height, width, height, mirrored)
+        car = _bounds([p for _, c in bodies for p in c])
+        near = (car[0] - NEAR, car[1] - NEAR, car[2] + NEAR, car[3] + NEAR)
+        for zone in zones:
+            for name, corners in bodies:
+                if _meet(_bounds(corners), zone[1:]) and (name, zone[0]) not in seen:
+                    seen.add((name, zone[0]))
+                    problems.append("%s under %s at frame %d" % (name, zone[0], f))
+            for name, box in boxes:
+                part = _meet(box, near)
+                if part and _meet(part, zone[1:]) and (name, zone[0]) not in seen:
+                    seen.add((name, zone[0]))
+                    problems.append("%s near the car under %s at frame %d" % (name, zone[0], f))
+    return problems

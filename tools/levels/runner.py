@@ -6,6 +6,9 @@ import tempfile
 
 DT = 0.015625  # 64 frames a second: the solutions' fixed frame delta
 BINARY = os.environ.get("PARKING", "build/ci/app/parking")
+# A folder searched before the game's own (--assets): levels can be made in a copy of the
+# assets while the repository's are in use.
+ASSETS = os.environ.get("PARKING_ASSETS")
 
 CAR = "/car"
 SPEED = "/car:forcesBehaviour._speed"
@@ -27,8 +30,8 @@ def run(scene, script, frames, trace=(CAR, SPEED, STATE, SLOT), assets=None, siz
             args += ["--scene-file", scene]
         else:
             args += ["--scene", scene]
-        if assets:
-            args += ["--assets", assets]
+        if assets or ASSETS:
+            args += ["--assets", assets or ASSETS]
         if size:
             args += ["--size", size]
         out = subprocess.run(args, capture_output=True, text=True)
