@@ -50,21 +50,35 @@ int starsOf(const parkingSlotBehaviour& slot) {
   return static_cast<int>(slot.stars);
 }
 
-// Plays the solution headless as the level tests do and says what went wrong, if anything.
-void checkSolution(const std::string& level, const RuntimeOptions& runtime,
-                   std::vector<std::string>& problems) {
+struct Solution {
+  fs::path file;
+  std::string text;
+};
+
+// The level's solution script, or nothing (after a line saying why).
+std::optional<Solution> readSolution(const std::string& level, const RuntimeOptions& runtime,
+                                     std::vector<std::string>& problems) {
   const std::string name = levelName(level);
   const auto file = solutionFile(level, runtime);
   if (!file) {
     problems.push_back(name + ": no solution (solutions/" + name + ".txt)");
-    return;
+    return std::nullopt;
   }
-  std::string text, error;
-  if (!readTextFile(*file, &text, &error)) {
+  Solution s{*file, {}};
+  std::string error;
+  if (!readTextFile(*file, &s.text, &error)) {
     problems.push_back(name + ": the solution " + file->string() + " " + error);
-    return;
+    return std::nullopt;
   }
-  ParsedScript script = parseInputScript(file->string(), text);
+  return s;
+}
+
+// Plays the solution headless as the level tests do and says what went wrong, if anything.
+void checkSolution(const std::string& level, const Solution& solution,
+                   const RuntimeOptions& runtime, std::vector<std::string>& problems) {
+  const std::string name = levelName(level);
+  const fs::path* file = &solution.file;
+  ParsedScript script = parseInputScript(file->string(), solution.text);
   for (const auto& e : script.errors)
     problems.push_back(name + ": " + e);
   if (!script.errors.empty()) return;
@@ -115,8 +129,9 @@ void checkSolution(const std::string& level, const RuntimeOptions& runtime,
                      std::to_string(engine.frameCount()) + ")");
 }
 
-void checkPlayfield(const std::string& level, const RuntimeOptions& runtime,
-                    std::vector<std::string>& problems) {
+// A view that follows the car is checked along the solution; without one, only its start.
+void checkPlayfield(const std::string& level, const std::optional<Solution>& solution,
+                    const RuntimeOptions& runtime, std::vector<std::string>& problems) {
   const std::string name = levelName(level);
   for (const PlayfieldLayout& layout : playfieldLayouts()) {
     const PlayfieldRun run = runPlayfield(level, layout, runtime);
@@ -127,7 +142,12 @@ void checkPlayfield(const std::string& level, const RuntimeOptions& runtime,
     if (run.scan.controls == 0)
       problems.push_back(name + ": no on-screen controls at " + layout.describe() +
                          ", the playfield is not checked");
-    for (const auto& overlap : run.scan.overlaps)
+    const std::vector<std::string> overlaps =
+        !run.followed ? run.scan.overlaps
+        : solution    ? followedPlayfieldOverlaps(level, solution->file.string(), solution->text,
+                                                  layout, runtime)
+                      : std::vector<std::string>{};
+    for (const auto& overlap : overlaps)
       problems.push_back(name + ": " + overlap + " at " + layout.describe());
   }
 }
@@ -147,8 +167,9 @@ std::vector<std::string> checkLevel(const std::string& level, const RuntimeOptio
   for (const auto& message : engine.scenes().checkFile(scene))
     problems.push_back(levelName(level) + ": " + message);
   if (!problems.empty()) return problems;
-  checkSolution(level, runtime, problems);
-  checkPlayfield(level, runtime, problems);
+  const std::optional<Solution> solution = readSolution(level, runtime, problems);
+  if (solution) checkSolution(level, *solution, runtime, problems);
+  checkPlayfield(level, solution, runtime, problems);
   return problems;
 }
 

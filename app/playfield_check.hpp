@@ -64,7 +64,26 @@ PlayfieldScan scanPlayfield(Engine& engine);
 // pause button shown), runs two frames to lay it out and scans it.
 struct PlayfieldRun {
   bool loaded = false;
+  bool followed = false;  // the view follows the car: the scan holds for the start only
   PlayfieldScan scan;
 };
 PlayfieldRun runPlayfield(const std::string& scene, const PlayfieldLayout& layout,
                           const RuntimeOptions& runtime);
+
+// Whether the level's view follows the car (a SmoothCamera2D on the main camera).
+bool followsTheCar(Engine& engine);
+
+// A level whose view follows the car is checked along its solution: played at the layout's size
+// (right-handed, a fresh store, the solutions' 1/64 s frames and seed), then, frame by frame up
+// to the win, in the layout: the car (and what it tows) stays inside the window and clear of
+// the controls, and so does every part of a wall, pillar, slot or parked car within
+// kNearMetres of the car, what it could reach before it stops from top speed; farther things
+// may slide under a control as the view moves. Each thing and control is reported once, at
+// its first frame ("parkedTop7 (enemy_car) near the car under /Canvas/pauseButton at frame
+// 412"); one line when the solution does not win at that size.
+constexpr float kNearMetres = 3.0f;
+std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene,
+                                                   const std::string& solutionLabel,
+                                                   const std::string& solutionText,
+                                                   const PlayfieldLayout& layout,
+                                                   const RuntimeOptions& runtime);

@@ -16,32 +16,22 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/playfield_check.hpp"
 #include "app/runtime.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/physics/collider2d.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene_manager.hpp"
-#include "platform/ui/rect_transform.hpp"
-#include "store_scene.hpp"
-#include "tests/headless_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using Box = ScreenBox;
-
-constexpr float kNearMetres = 3.0f;
 
 std::string readText(const fs::path& file) {
   std::ifstream in(file);
@@ -136,98 +126,17 @@ TEST(Playfield, NothingThePlayerMustSeeLiesUnderTheControls) {
   }
 }
 
-std::optional<Box> meet(const Box& a, const Box& b) {
-  const Box m{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
-              std::min(a.y1, b.y1)};
-  if (m.x0 < m.x1 && m.y0 < m.y1) return m;
-  return std::nullopt;
-}
-
-void place(GameObject& o, const nlohmann::json& pose) {
-  o.transform().setPosition(
-      {pose[0].get<float>(), pose[1].get<float>(), o.transform().position().z});
-  o.transform().setRotation(pose[2].get<float>());
-}
-
 TEST(Playfield, AFollowedCarComesNearNothingHiddenUnderTheControls) {
   const std::vector<std::string> levels = shippedLevels(true);
   if (levels.empty()) GTEST_SKIP() << "no level has the follow camera";
-  TempFolder folder;
-  const std::string state = "/game:gameBehaviour.currentStateID";
   for (const std::string& level : levels) {
-    const fs::path assets = PARKING_ASSET_DIR;
-    const std::string solution = readText(assets / "solutions" / (level + ".txt"));
-    const bool towing =
-        readText(assets / "scenes" / (level + ".json")).find("\"trailer\"") != std::string::npos;
-    for (const WindowShape& size : kShapes) {
-      // The solution drives on the keys, so it plays the same at every window shape; the view
-      // is where the follow camera took it in that run.
-      const std::string shape = std::to_string(size.width) + "x" + std::to_string(size.height);
-      fs::remove(folder.path() / "store.sqlite");
-      const HeadlessTrace run = runHeadlessBinary(
-          folder.path(),
-          "--no-ads --scene " + level + " --dt 0.015625 --seed 7 --frames 20000 --size " + shape +
-              " --store " + (folder.path() / "store.sqlite").string() +
-              " --trace '/car,/Main Camera," + state + (towing ? ",/car/trailer'" : "'"),
-          solution);
-      ASSERT_TRUE(run.exitedCleanly) << level << " at " << shape << ": " << run.stderrText;
-      std::size_t win = 1;
-      while (win + 1 < run.frames.size() && run.frames[win].value(state, "") != "win")
-        ++win;
-      ASSERT_EQ(run.frames[win].value(state, ""), "win") << level << " at " << shape;
-
-      for (const bool leftHanded : {false, true}) {
-        SCOPED_TRACE(describe(level, size, leftHanded));
-        const LevelOnScreen screen(level, size, leftHanded);
-        ASSERT_TRUE(screen.error.empty()) << screen.error;
-        const auto zones = screen.zones();
-        ASSERT_GE(zones.size(), 5u);
-        Camera* camera = Camera::main(*screen.engine);
-        ASSERT_NE(camera, nullptr);
-        GameObject* car = objectByPath(*screen.engine, "/car");
-        GameObject* trailer = towing ? objectByPath(*screen.engine, "/car/trailer") : nullptr;
-        ASSERT_NE(car, nullptr);
-        ASSERT_EQ(trailer != nullptr, towing);
-        const std::vector<GameObject*> things = screen.things(false);
-        EXPECT_GT(things.size(), 4u);
-        const float pixelsPerMetre =
-            static_cast<float>(size.height) / (2.0f * camera->orthographicSize);
-        const float near = kNearMetres * pixelsPerMetre;
-
-        std::set<std::string> reported;  // each thing and control once, at its first frame
-        auto report = [&](const std::string& what, const std::string& control, std::size_t f) {
-          if (reported.insert(what + control).second)
-            ADD_FAILURE() << what << " under " << control << " at frame " << f;
-        };
-        for (std::size_t f = 1; f <= win; ++f) {
-          place(camera->gameObject(), run.frames[f]["/Main Camera"]);
-          place(*car, run.frames[f]["/car"]);
-          if (trailer) place(*trailer, run.frames[f]["/car/trailer"]);
-          Box reach = screenBoxOf(*camera, *car);
-          std::vector<std::pair<std::string, Box>> bodies = {{"the car", reach}};
-          if (trailer) {
-            const Box t = screenBoxOf(*camera, *trailer);
-            bodies.emplace_back("the trailer", t);
-            reach = {std::min(reach.x0, t.x0), std::min(reach.y0, t.y0), std::max(reach.x1, t.x1),
-                     std::max(reach.y1, t.y1)};
-          }
-          reach = {reach.x0 - near, reach.y0 - near, reach.x1 + near, reach.y1 + near};
-          const Box window{0.0f, 0.0f, static_cast<float>(size.width),
-                           static_cast<float>(size.height)};
-          for (const auto& [name, box] : bodies)
-            if (!box.within(window)) report(name, "the window's edge", f);
-          for (GameObject* o : things)
-            if (auto part = meet(screenBoxOf(*camera, *o), reach); part && !part->within(window))
-              report(o->name() + " (" + o->tag() + ") near the car", "the window's edge", f);
-          for (const auto& [control, zone] : zones) {
-            for (const auto& [name, box] : bodies)
-              if (box.overlaps(zone)) report(name, control, f);
-            for (GameObject* o : things)
-              if (auto part = meet(screenBoxOf(*camera, *o), reach); part && part->overlaps(zone))
-                report(o->name() + " (" + o->tag() + ") near the car", control, f);
-          }
-        }
-      }
+    const fs::path solution = fs::path(PARKING_ASSET_DIR) / "solutions" / (level + ".txt");
+    const std::string text = readText(solution);
+    for (const PlayfieldLayout& layout : playfieldLayouts()) {
+      SCOPED_TRACE(describe(level, {layout.width, layout.height}, layout.leftHanded));
+      for (const std::string& problem :
+           followedPlayfieldOverlaps(level, solution.string(), text, layout, RuntimeOptions{}))
+        ADD_FAILURE() << problem;
     }
   }
 }
