@@ -6,6 +6,7 @@
 #include "parking/car_door_behaviour.hpp"
 #include "parking/car_shadow_behaviour.hpp"
 #include "parking/check_doors_behaviour.hpp"
+#include "parking/garage_door_behaviour.hpp"
 #include "parking/level_progress_behaviour.hpp"
 #include "parking/parking_behaviour.hpp"
 #include "parking/parking_detector_behaviour.hpp"
@@ -84,6 +85,17 @@ void ParkingKinds::carBody(ComponentRegistry& registry) {
       .field("posX", &H::posX)
       .field("posY", &H::posY)
       .reference("_fBehaviour", &H::_fBehaviour, "its parent object, before its first frame");
+  using G = garageDoorBehaviour;
+  registry.kind<G>("garageDoorBehaviour")
+      .field("car", &G::car)
+      .field("openDistance", &G::openDistance)
+      .field("openingTime", &G::openingTime)
+      .field("slideDistance", &G::slideDistance)
+      .field("onDoorOpening", &G::onDoorOpening)
+      .field("onDoorOpened", &G::onDoorOpened)
+      .state("_opening", &G::_opening)
+      .state("_progress", &G::_progress)
+      .operation("openDoor", &G::openDoor);
   using W = checkDoorsBehaviour;
   registry.kind<W>("checkDoorsBehaviour")
       .field("waitSeconds", &W::waitSeconds)

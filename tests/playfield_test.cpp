@@ -1,7 +1,7 @@
 // Every shipped level rendered offscreen at the window shapes the game supports (16:9, 16:10,
 // 4:3, 21:9): no wall, pillar, slot, parked car or the car's start pose lies under an on-screen
-// control (wheel, pedals, gear stick, their gauges, the pause button, the timer), in the
-// right-handed layout and in the left-handed one.
+// control (wheel, pedals, gear stick, their gauges, the pause button, the timer, a garage door's
+// button), in the right-handed layout and in the left-handed one.
 //
 // A level larger than the screen has a view that moves with the car, so it is checked along its
 // solution, frame by frame, at every shape and in both layouts: the car (and what it tows) stays
@@ -127,7 +127,8 @@ const std::vector<std::string> kControls = {"/Canvas/controls/steeringWheel",
                                             "/Canvas/controls/brakeIndicator",
                                             "/Canvas/pauseButton",
                                             "/Canvas/cronoText",
-                                            "/Canvas/cronoIndicator"};
+                                            "/Canvas/cronoIndicator",
+                                            "/Canvas/doorButton"};
 
 struct WindowShape {
   int width, height;

@@ -163,6 +163,57 @@ TEST(CanvasLayout, NestedRectanglesAnchorToTheirParentsRect) {
   EXPECT_EQ(badge.getComponent<RectTransform>()->anchoredPosition(), Vec2(0, 0));
 }
 
+// The layout keeps a flattened copy of each canvas tree between frames: every change to the
+// tree must reach the next layout.
+TEST(CanvasLayout, ChangesToTheTreeReachTheNextLayout) {
+  UiWorld w(1280, 720);
+  GameObject& root = w.canvas();
+  GameObject& left = w.element(root, "left", {0, 0}, {400, 200}, {0, 0}, {0, 0});
+  GameObject& right = w.element(root, "right", {0, 0}, {300, 100}, {1, 1}, {1, 1});
+  w.layout();
+  const auto topRightOf = [](GameObject& o) {
+    return o.transform().transformPoint(Vec3(o.getComponent<RectTransform>()->localMin() +
+                                             o.getComponent<RectTransform>()->size()));
+  };
+
+  // A child created after the first layout, anchored at its parent's top-right corner.
+  GameObject& badge = w.element(left, "badge", {0, 0}, {20, 20}, {1, 1}, {1, 1});
+  w.layout();
+  EXPECT_NEAR(topRightOf(badge).x, 400.0f, 1e-3f);
+  EXPECT_NEAR(topRightOf(badge).y, 200.0f, 1e-3f);
+
+  // Moved under the other panel: it follows that panel's rectangle.
+  badge.setParent(&right);
+  w.layout();
+  EXPECT_NEAR(topRightOf(badge).x, 1280.0f, 1e-3f);
+  EXPECT_NEAR(topRightOf(badge).y, 720.0f, 1e-3f);
+
+  // An object that gains its rectangle late is laid out from then on; its children with it.
+  GameObject& plain = w.engine->createObject("plain", &right);
+  GameObject& inner = w.element(plain, "inner", {0, 0}, {10, 10}, {0, 0}, {0, 0});
+  w.layout();
+  auto& late = plain.addComponent<RectTransform>();
+  late.anchorMin = {0, 0};
+  late.anchorMax = {1, 1};
+  late.sizeDelta = {};
+  late.pivot = {1, 1};
+  w.layout();
+  EXPECT_EQ(late.size(), Vec2(300, 100));
+  EXPECT_NEAR(inner.transform().position().x, 1280.0f - 300.0f, 1e-3f);
+  EXPECT_NEAR(inner.transform().position().y, 720.0f - 100.0f, 1e-3f);
+
+  // A panel that goes takes its children out of the layout; the rest stays in place.
+  w.engine->destroy(right);
+  w.layout();
+  EXPECT_EQ(left.getComponent<RectTransform>()->size(), Vec2(400, 200));
+
+  // A canvas made a child of another is no root of its own any more.
+  GameObject& second = w.canvas("Second");
+  EXPECT_TRUE(second.getComponent<Canvas>()->isRootCanvas());
+  second.setParent(&left);
+  EXPECT_FALSE(second.getComponent<Canvas>()->isRootCanvas());
+}
+
 // ---- hit testing ----
 
 struct HitTest : ::testing::Test {

@@ -229,6 +229,16 @@ bool SdlWindow::acceleratedRenderer() const {
   return impl_->accelerated;
 }
 
+std::string SdlWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(impl_->renderer, &info) == 0 ? info.name : "";
+}
+
+void SdlWindow::redraw() {
+  impl_->redraw = true;
+  impl_->present();
+}
+
 bool SdlWindow::pumpEvents() {
   SDL_Event e;
   const float scale = impl_->pointScale();

@@ -51,6 +51,10 @@ class SdlWindow {
   RgbaPicture capture();
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
   bool acceleratedRenderer() const;
+  // The renderer SDL picked ("opengl", "software"...).
+  std::string rendererName() const;
+  // Draws and presents the engine's current state again, changed or not (the benchmarks).
+  void redraw();
   // 30 or 60 frames a second, or 0 for the display's rate; at rest the window drops to
   // FramePacer::kIdleRate whatever the cap.
   void setFrameCap(int framesPerSecond);

@@ -52,6 +52,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, id, std::move(name));
   GameObject& object = *owned;
   objects_.emplace(id, std::move(owned));
+  ++hierarchy_version_;
   addName(object);
   object.parent_ = parent;
   if (parent)
@@ -354,6 +355,7 @@ void Engine::flushDestroyed() {
 }
 
 void Engine::freeObject(GameObject& object, bool parentGoesToo) {
+  ++hierarchy_version_;
   object.destroyed_ = true;
   object.freed_ = true;  // a flush started from a callback below passes it by
   // Children first, so that a parent outlives its children's onDestroy. A callback may add

@@ -100,6 +100,10 @@ class Engine {
   void componentEnabledChanged(Component& component);
   void objectActivationChanged(GameObject& object);
   void renamed(GameObject& object, const std::string& oldName);
+  // Bumped whenever an object is created, reparented or freed, or gains a component: whoever
+  // keeps a flattened view of a tree (the canvas layout) rebuilds it when this moves.
+  std::uint64_t hierarchyVersion() const { return hierarchy_version_; }
+  void hierarchyChanged() { ++hierarchy_version_; }
   void reparented(GameObject& object, GameObject* oldParent);
   // Destroys every root object that is not kept across scene replacement, at once.
   void destroySceneObjects();
@@ -159,6 +163,7 @@ class Engine {
   bool sweep_roots_ = false;
   int flush_depth_ = 0;
   ObjectId next_id_ = 1;
+  std::uint64_t hierarchy_version_ = 0;
   bool in_frame_ = false;
   bool holding_callbacks_ = false;
   std::vector<Ref<GameObject>> held_activations_;

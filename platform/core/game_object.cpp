@@ -56,6 +56,7 @@ void GameObject::setParent(GameObject* parent) {
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
   GameObject* old = parent_;
+  engine_.hierarchyChanged();
   transformChanged();  // the world pose changes under both the old and the new ancestors
   if (old)
     old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this),
@@ -108,6 +109,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component,
   ref.object_ = this;
   ref.kind_ = kind ? kind : engine_.registry().kindOf(ref);
   components_.push_back(std::move(component));
+  engine_.hierarchyChanged();
   engine_.indexComponent(ref);
   if (attached_) engine_.attachComponent(ref);
   return ref;

@@ -17,6 +17,7 @@ constexpr KeyBinding kBindings[] = {
 }  // namespace
 
 float Input::keyTarget(std::string_view axis) const {
+  if (keys_down_ == 0) return 0.0f;
   float target = 0.0f;
   for (const auto& b : kBindings)
     if (b.axis == axis && key(b.key)) target += b.direction;
@@ -49,15 +50,18 @@ void Input::releaseAxis(std::string_view name) {
 void Input::setKey(std::string_view keyName, bool down) {
   auto& state = keys_[std::string(keyName)];
   if (down && !state) pressed_this_frame_[std::string(keyName)] = true;
+  if (down != state) keys_down_ += down ? 1 : -1;
   state = down;
 }
 
 bool Input::key(std::string_view keyName) const {
+  if (keys_down_ == 0) return false;
   auto it = keys_.find(keyName);
   return it != keys_.end() && it->second;
 }
 
 bool Input::keyPressed(std::string_view keyName) const {
+  if (pressed_this_frame_.empty()) return false;
   auto it = pressed_this_frame_.find(keyName);
   return it != pressed_this_frame_.end() && it->second;
 }

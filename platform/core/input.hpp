@@ -29,6 +29,8 @@ class Input {
   bool key(std::string_view key) const;
   // True only in the frame in which the key went down.
   bool keyPressed(std::string_view key) const;
+  // Whether any key went down in this frame.
+  bool anyKeyPressed() const { return !pressed_this_frame_.empty(); }
 
   // Engine only: advances the smoothing by the unscaled frame delta.
   void update(float unscaledDelta);
@@ -45,5 +47,6 @@ class Input {
 
   std::map<std::string, Axis, std::less<>> axes_{{"Horizontal", {}}, {"Vertical", {}}};
   std::map<std::string, bool, std::less<>> keys_;
+  int keys_down_ = 0;  // most frames no key is down: then nothing needs looking up
   std::map<std::string, bool, std::less<>> pressed_this_frame_;
 };

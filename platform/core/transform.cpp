@@ -45,11 +45,6 @@ void Transform::setLocalScale(Vec3 s) {
   local_scale_ = s;
   touched();
 }
-void Transform::setLayoutOffset(Vec2 offset) {
-  if (offset == layout_offset_) return;
-  layout_offset_ = offset;
-  touched();
-}
 
 Vec3 Transform::transformPoint(Vec3 local) const {
   const Vec2 scaled{local.x * local_scale_.x, local.y * local_scale_.y};

@@ -42,7 +42,11 @@ class Transform {
   // UI layout: the offset of this object's anchor point from its parent's pivot, set by the
   // canvas layout each frame so that anchored positions follow the parent's size.
   Vec2 layoutOffset() const { return layout_offset_; }
-  void setLayoutOffset(Vec2 offset);
+  void setLayoutOffset(Vec2 offset) {
+    if (offset == layout_offset_) return;  // the layout runs every frame and rarely moves things
+    layout_offset_ = offset;
+    touched();
+  }
 
   // Bumped on every write to this transform; physics compares it to notice moved objects.
   unsigned version() const { return version_; }

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 float Canvas::scaleFactor() const {
   const Screen& s = engine().screen();
@@ -17,10 +18,33 @@ float Canvas::scaleFactor() const {
   return std::exp(mathf::lerp(logW, logH, match));
 }
 
+namespace {
+// Children in layout order: an object's nodes follow it, depth first.
+void flatten(GameObject& parent, int parentNode, std::vector<Canvas::LayoutNode>& nodes) {
+  for (GameObject* child : parent.children()) {
+    const int node = static_cast<int>(nodes.size());
+    nodes.push_back({child, child->getComponent<RectTransform>(), parentNode});
+    flatten(*child, node, nodes);
+  }
+}
+}  // namespace
+
+Canvas::LayoutTree& Canvas::layoutTree() const {
+  LayoutTree& tree = layout_tree_;
+  const std::uint64_t version = engine().hierarchyVersion();
+  if (tree.version == version) return tree;
+  tree.version = version;
+  tree.root = true;
+  for (const GameObject* o = gameObject().parent(); o && tree.root; o = o->parent())
+    if (o->getComponent<Canvas>()) tree.root = false;
+  tree.rect = getComponent<RectTransform>();
+  tree.nodes.clear();
+  flatten(gameObject(), -1, tree.nodes);
+  return tree;
+}
+
 bool Canvas::isRootCanvas() const {
-  for (const GameObject* o = gameObject().parent(); o; o = o->parent())
-    if (o->getComponent<Canvas>()) return false;
-  return true;
+  return layoutTree().root;
 }
 
 Camera* Canvas::renderCamera() const {

@@ -3,11 +3,17 @@
 // width, height or a blend of both (in log space). Without a world camera the UI is a screen
 // overlay whose world units are screen pixels (origin bottom-left, y up); with one, the canvas
 // is placed in front of that camera, filling its view.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/util/math.hpp"
 
 class Camera;
+class GameObject;
+class RectTransform;
 
 class Canvas : public Component {
  public:
@@ -31,6 +37,24 @@ class Canvas : public Component {
 
   void setRootSize(Vec2 size) { root_size_ = size; }
 
+  // The canvas tree flattened for the layout, parents before their children, in the order the
+  // layout visits them; valid while the engine's hierarchy version stays where it was.
+  struct LayoutNode {
+    GameObject* object;
+    RectTransform* rect;  // null: the object passes its parent's rectangle on
+    int parent;           // index of the parent's node, -1 for the canvas object itself
+  };
+  struct LayoutTree {
+    std::uint64_t version = ~std::uint64_t{0};
+    bool root = true;
+    RectTransform* rect = nullptr;  // the canvas object's own rectangle
+    std::vector<LayoutNode> nodes;
+    std::vector<std::pair<Vec2, Vec2>> laidOut;  // the layout's scratch: size and pivot per node
+  };
+  // Brought up to date with the hierarchy first.
+  LayoutTree& layoutTree() const;
+
  private:
   Vec2 root_size_{1280.0f, 720.0f};
+  mutable LayoutTree layout_tree_;
 };

@@ -23,20 +23,27 @@ Vec2 mul(Vec2 a, Vec2 b) {
 }
 
 // Children are laid out against their parent's rectangle. An object without a rectangle passes
-// its parent's rectangle on, centred where it stands.
-void layoutChildren(GameObject& parent, Vec2 parentSize, Vec2 parentPivot) {
-  for (GameObject* child : parent.children()) {
-    RectTransform* rect = child->getComponent<RectTransform>();
+// its parent's rectangle on, centred where it stands. The walk follows the canvas's flattened
+// tree, so parents are placed before their children as in a depth-first walk.
+void layoutNodes(Canvas::LayoutTree& tree, Vec2 rootSize) {
+  auto& frames = tree.laidOut;  // size and pivot each node passes on to its children
+  frames.resize(tree.nodes.size());
+  const std::pair<Vec2, Vec2> root{rootSize, {0.5f, 0.5f}};
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const Canvas::LayoutNode& node = tree.nodes[i];
+    const auto& [parentSize, parentPivot] =
+        node.parent < 0 ? root : frames[static_cast<std::size_t>(node.parent)];
+    RectTransform* rect = node.rect;
     if (!rect) {
-      child->transform().setLayoutOffset({});
-      layoutChildren(*child, parentSize, parentPivot);
+      node.object->transform().setLayoutOffset({});
+      frames[i] = {parentSize, parentPivot};
       continue;
     }
     const Vec2 size = mul(parentSize, rect->anchorMax - rect->anchorMin) + rect->sizeDelta;
     const Vec2 reference = rect->anchorMin + mul(rect->anchorMax - rect->anchorMin, rect->pivot);
-    child->transform().setLayoutOffset(mul(parentSize, reference - parentPivot));
+    node.object->transform().setLayoutOffset(mul(parentSize, reference - parentPivot));
     rect->setLaidOutSize(size);
-    layoutChildren(*child, size, rect->pivot);
+    frames[i] = {size, rect->pivot};
   }
 }
 
@@ -53,13 +60,14 @@ void layoutRoot(Canvas& canvas, const Screen& screen) {
   } else {
     place(t, {screen.width * 0.5f, screen.height * 0.5f, 0.0f}, 0.0f, scale);
   }
+  Canvas::LayoutTree& tree = canvas.layoutTree();
   // The root rectangle is driven by the canvas: centred on the screen, screen-sized.
-  if (RectTransform* rect = canvas.getComponent<RectTransform>()) {
+  if (RectTransform* rect = tree.rect) {
     rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
     rect->sizeDelta = rootSize;
     rect->setLaidOutSize(rootSize);
   }
-  layoutChildren(canvas.gameObject(), rootSize, {0.5f, 0.5f});
+  layoutNodes(tree, rootSize);
 }
 
 }  // namespace

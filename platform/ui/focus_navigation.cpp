@@ -64,6 +64,8 @@ void FocusNavigation::frameEnd() {
   // A tap hands the screen back to the pointer: the focus frame goes until a key moves it.
   for (int id = 0; id < 16; ++id)
     if (engine_.pointers().isDown(id)) shown_ = false;
+  // Without a focus and without a key, nothing below has anything to do.
+  if (!focused_ && !in.anyKeyPressed()) return;
   if (engine_.pointers().focusedInputField()) return;  // keys are text while a field is edited
   // A focus that has gone (its panel closed, the scene changed) is dropped.
   if (focused_) {

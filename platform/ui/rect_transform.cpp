@@ -63,8 +63,3 @@ Vec2 RectTransform::screenCentre() const {
   const Vec2 centre = localMin() + size() * 0.5f;
   return toScreen(rootCanvas(), transform().transformPoint(Vec3(centre)));
 }
-
-void RectTransform::setLaidOutSize(Vec2 s) {
-  size_ = s;
-  laid_out_ = true;
-}

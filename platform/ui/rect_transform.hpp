@@ -38,7 +38,10 @@ class RectTransform : public Component {
   Vec2 screenCentre() const;
 
   // Layout only.
-  void setLaidOutSize(Vec2 size);
+  void setLaidOutSize(Vec2 size) {
+    size_ = size;
+    laid_out_ = true;
+  }
 
  private:
   Vec2 size_;

@@ -53,6 +53,18 @@ void drawLevelSprites(const SpriteSink& emit) {
   hazard.fill(roundRect(64, 6, 60, 3, 3), Rgba{1, 1, 1, 0.15f}, 3);
   emit("wall_hazard", hazard);
 
+  // A garage door's panel from above, drawn along its length: amber metal in ribs, a dark frame
+  // and a handle in the middle, so that a shut door stands out against the grey walls.
+  Raster door(256, 32);
+  const Sdf panel = roundRect(128, 16, 126, 14, 3);
+  door.fill(panel, [](float x, float y) {
+    const float rib = 0.5f + 0.5f * std::cos(x * 0.4f);
+    return shade(mix(hex(0xffca28), hex(0xf57c00), y / 32.0f), 0.8f + 0.2f * rib);
+  });
+  door.fill(outline(panel, 2), hex(0x3e2723, 0.9f));
+  door.fill(roundRect(128, 16, 14, 4, 2), hex(0x4e342e));
+  emit("garage_door", door);
+
   // Traffic cone from above: square foot, round body, reflective band, tip.
   Raster cone(64, 64);
   cone.shadow(roundRect(32, 32, 26, 26, 6), 2, 3, 5, 0.4f);

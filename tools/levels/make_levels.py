@@ -129,7 +129,7 @@ def scene(lv, slots):
             ":levelProgressBehaviour.levelNumber": n}
     ui = dict(lv.get("ui_overrides", {}))
     ui.update(panel_overrides(n, levels.LEVELS))
-    ui_children = []
+    ui_children = list(lv.get("ui_children", []))  # level-only canvas objects (a door's button)
     if lv.get("time_limit"):
         flow[":gameBehaviour.timeOutMission"] = True
         flow[":gameBehaviour.timeOutMissionDuration"] = lv["time_limit"]
@@ -204,6 +204,9 @@ def cost(lv, trace):
     x, y, heading = final_pose(trace)
     want = lv["aim"]
     c = 0.0
+    # Touching a parked car is an accident the run goes on after: the plan must clear them.
+    if lv.get("probe_obstacles"):
+        c += 1000.0 * touching_frames(lv["probe_obstacles"], trace)
     if "x" in want:
         c += (x - want["x"]) ** 2
     if "y" in want:
@@ -216,7 +219,9 @@ def cost(lv, trace):
 def tune(lv):
     """Coordinate search over the frames of the parts named in lv["tune"] ((move, part, lo, hi)),
     bringing the car's resting pose to lv["aim"] without a crash."""
-    moves = [(g, [list(p) for p in parts], b) for g, parts, b in lv["plan"]]
+    # A press move ("P") names its button instead of parts.
+    moves = [(g, parts if isinstance(parts, str) else [list(p) for p in parts], b)
+             for g, parts, b in lv["plan"]]
     best = cost(lv, probe(lv, moves))
     for step in (4, 2, 1, 1):
         improved = False
@@ -235,7 +240,8 @@ def tune(lv):
                     moves[mi][1][pi][1] = old
         if not improved and step == 1:
             break
-    return [(g, [tuple(p) for p in parts], b) for g, parts, b in moves]
+    return [(g, parts if isinstance(parts, str) else [tuple(p) for p in parts], b)
+            for g, parts, b in moves]
 
 
 def _separated(a, b):
@@ -252,24 +258,42 @@ def _separated(a, b):
     return False
 
 
-def touches(lv, trace):
-    """The first obstacle (wall, pillar, parked car) the car's body overlaps along the trace."""
+def moves_away(o):
+    """Whether the obstacle slides out of the way in play (a garage door): the run's own crash
+    check covers it, not its resting box."""
+    return any(c["kind"] == "garageDoorBehaviour" for c in o["components"])
+
+
+def _contacts(obstacles, trace):
+    """(obstacle name, frame) for every frame the car's body overlaps an obstacle."""
     boxes = [(o["name"], playfield.box_corners(o["transform"]["position"], o["transform"].get("rotation", 0),
                                                o["components"][1]["size"]))
-             for o in lv["walls"] + lv.get("obstacles", [])]
+             for o in obstacles if not moves_away(o)]
     for f, t in enumerate(trace):
         x, y, h = t[runner.CAR]
         body = playfield.box_corners((x, y), h, CAR_SIZE)
         for name, box in boxes:
             if not _separated(body, box):
-                return "%s at frame %d" % (name, f + 1)
+                yield name, f + 1
+
+
+def touching_frames(obstacles, trace):
+    return sum(1 for _ in _contacts(obstacles, trace))
+
+
+def touches(lv, trace):
+    """The first obstacle (wall, pillar, parked car) the car's body overlaps along the trace."""
+    for name, frame in _contacts(lv["walls"] + lv.get("obstacles", []), trace):
+        return "%s at frame %d" % (name, frame)
     return None
 
 
 def build(lv):
     n = lv["n"]
-    # Probe: the level without its best slot, to learn where the plan brings the car to rest.
-    write_scene(lv, lv.get("slots", []))
+    # Probe: the level without its best slot, to learn where the plan brings the car to rest
+    # (with "probe_obstacles": what stands round the aimed slot, for the plan to clear).
+    write_scene(dict(lv, obstacles=lv.get("obstacles", []) + lv.get("probe_obstacles", [])),
+                lv.get("slots", []))
     if lv.get("tune"):
         lv["plan"] = tune(lv)
     script, frames = lv.get("compile", plan.compile_plan)("level_%d: %s" % (n, lv["title"]), lv["plan"])
@@ -329,8 +353,10 @@ def build(lv):
 
 def main():
     import levels_hard  # the hard end of the curve, in a module of its own
+    import levels_kerb_door  # parallel parking and garage doors
     import levels_large  # large lots the camera follows, and the trailer
-    catalogue = {**levels.LEVELS, **levels_hard.LEVELS, **levels_large.LEVELS}
+    catalogue = {**levels.LEVELS, **levels_hard.LEVELS, **levels_kerb_door.LEVELS,
+                 **levels_large.LEVELS}
     wanted = [int(a) for a in sys.argv[1:]] or sorted(catalogue)
     ok = True
     for n in wanted:

@@ -4,7 +4,9 @@ the runner's input-script lines.
 A move is (gear, parts, brake): the gear stick is pressed when the gear changes, the throttle is
 held through the parts, then the brake for `brake` frames. Each part is (steer, frames): "L" and
 "R" turn the wheel towards full lock one drag a frame, "C" lets go of the wheel (it re-centres),
-"=" keeps it; an int n makes n drags (negative: left)."""
+"=" keeps it; an int n makes n drags (negative: left). A move in gear "S" turns the wheel
+through its parts with the car standing: no gear change, no throttle, no brake. A move
+("P", PATH, n) presses the on-screen button at PATH and waits n frames."""
 import math
 
 READY_FRAME = 5
@@ -46,23 +48,30 @@ class Script:
             self.theta += -STEP_DEGREES if count > 0 else STEP_DEGREES
             self.pointer(start + i, "drag")
 
-    def move(self, gear, parts, brake):
-        if gear != self.gear:
-            self.add(self.frame, "press " + GEAR)
-            self.gear = gear
-            self.frame += 4
-        self.add(self.frame, "hold " + THROTTLE)
+    def steer(self, parts):
         for steer, frames in parts:
             if steer == "C":
                 if self.down:
                     self.pointer(self.frame, "up")
                     self.down = False
-            elif steer == "=":
-                pass
-            else:
-                count = {"L": -LOCK_DRAGS, "R": LOCK_DRAGS}.get(steer, steer)
-                self.drags(self.frame, count, frames)
+            elif steer != "=":
+                self.drags(self.frame, {"L": -LOCK_DRAGS, "R": LOCK_DRAGS}.get(steer, steer), frames)
             self.frame += frames
+
+    def move(self, gear, parts, brake):
+        if gear == "S":
+            self.steer(parts)
+            return
+        if gear == "P":
+            self.add(self.frame, "press " + parts)
+            self.frame += brake
+            return
+        if gear != self.gear:
+            self.add(self.frame, "press " + GEAR)
+            self.gear = gear
+            self.frame += 4
+        self.add(self.frame, "hold " + THROTTLE)
+        self.steer(parts)
         self.add(self.frame, "release " + THROTTLE)
         self.add(self.frame, "hold " + BRAKE)
         self.frame += brake
