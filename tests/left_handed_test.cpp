@@ -18,6 +18,7 @@
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/parking_runner.hpp"
+#include "tests/screen_engine.hpp"
 
 namespace {
 
@@ -47,12 +48,8 @@ struct Layout {
 };
 
 Layout layoutOf(const std::string& level, bool leftHanded) {
-  EngineConfig config;
-  config.screen = {1280, 720, 96.0f};
-  Engine engine(gameRegistry(), config);
-  RuntimeOptions options;
-  options.memoryStore = true;
-  installRuntime(engine, options);
+  const auto owned = screenEngine(1280, 720);
+  Engine& engine = *owned;
   engine.prefs().setInt("option_left_handed", leftHanded ? 2 : 1);
   EXPECT_TRUE(engine.scenes().loadScene(level));
   engine.runFrame(1.0f / 60.0f);
@@ -145,12 +142,8 @@ TEST(LeftHandedLayout, HintArrowsStayOverTheirControls) {
 // Switching the option back and forth in a running scene: a mirrored child turns the other way,
 // a placed one takes its place and size, and switching off restores both exactly.
 TEST(LeftHandedLayout, SwitchingMirrorsTurnsAndPlacesAndSwitchingBackRestores) {
-  EngineConfig config;
-  config.screen = {1280, 720, 96.0f};
-  Engine engine(gameRegistry(), config);
-  RuntimeOptions options;
-  options.memoryStore = true;
-  installRuntime(engine, options);
+  const auto owned = screenEngine(1280, 720);
+  Engine& engine = *owned;
   engine.prefs().setInt("option_left_handed", 2);
   ASSERT_TRUE(engine.scenes().loadSceneFromText("layout", R"({"objects": [
     {"name": "Canvas", "components": [{"kind": "RectTransform"},
