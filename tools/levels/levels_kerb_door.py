@@ -115,13 +115,16 @@ def level_24():
 
 def level_25():
     # Down into a garage whose door opens as the car comes near; cars parked in the row beside it.
+    # A wide bay in the top row is the easy way out, for one star.
     parked = [mk.parked_car("parkedWest", (-7.4, -9.6), -90, "car_blue"),
               mk.parked_car("parkedMiddle", (-4.2, -9.6), 90, "car_green")]
     hints = [mk.ui_label("doorText", (0, -150), "The garage door opens as you drive up to it", 34,
                          (760, 60), anchor=(0.5, 1))]
     return lvl.base("the garage door opens as you come", (-15, 3, 0),
                     [("D", [("C", 180), ("R", 82), ("C", 80)], 60)], {"stars": 2, "size": (5.6, 2.7)},
-                    obstacles=parked, hints=hints, tune=[(0, 0, 60, 400), (0, 1, 40, 160), (0, 2, 20, 150)],
+                    obstacles=parked, hints=hints,
+                    slots=[{"name": "slotOpen", "stars": 1, "pos": (10.0, 9.8), "rot": 90}],
+                    tune=[(0, 0, 60, 400), (0, 1, 40, 160), (0, 2, 20, 150)],
                     aim={"x": 2.0, "y": -8.5, "heading": -90},
                     around=lambda pose: {"obstacles": garage_with_door(pose, 6.2, 3.3, side=-1)})
 
