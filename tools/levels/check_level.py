@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A level designer's check of shipped levels: the scene validates, its solution
 (assets/solutions/NAME.txt) wins it, and nothing the player must see lies under the on-screen
-controls at 16:9, 16:10, 4:3 and 21:9. One line per failure; exit 1 when there is any.
+controls at 16:9, 16:10, 4:3 and 21:9 (for a view that follows the car: along the solution, see
+playfield.moving_view_problems). One line per failure; exit 1 when there is any.
 Run from the repository root after building: tools/levels/check_level.py level_4 [level_5 ...]
 """
 import json
@@ -32,6 +33,14 @@ def expanded_objects(name):
     return scene, out
 
 
+def follow_camera(scene):
+    """The follow camera's half height (its orthographic size), or None for a fitted view."""
+    for o in scene["objects"]:
+        if o.get("prefab") == "level_camera" and any(c["kind"] == "SmoothCamera2D" for c in o.get("components", [])):
+            return o.get("overrides", {}).get(":Camera.orthographicSize", 12.5)
+    return None
+
+
 def camera_rect(scene):
     for o in scene["objects"]:
         if o.get("prefab") == "level_camera":
@@ -57,8 +66,17 @@ def check(name):
         if "win" not in states:
             problems.append("%s: the solution does not win (it ends %s)" % (name, states[-1] if states else "at once"))
     scene, things = expanded_objects(name)
+    follow = follow_camera(scene)
     rect = camera_rect(scene)
-    if rect is None:
+    if follow is not None:
+        # The view moves with the car: checked along the solution's frames.
+        if os.path.exists(solution):
+            boxes = [(thing, playfield.box_corners(pos, rot, size))
+                     for thing, tag, pos, rot, size in things if tag != "Player"]
+            towing = any(c.get("name") == "trailer" for o in scene["objects"] for c in o.get("children", []))
+            problems += ["%s: %s" % (name, p) for p in
+                         playfield.solution_view_problems(name, script, 20000, boxes, follow, towing)]
+    elif rect is None:
         problems.append("%s: no fitted camera (the level_camera prefab), the playfield is not checked" % name)
     else:
         zones = playfield.world_zones(*rect)

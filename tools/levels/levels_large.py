@@ -11,7 +11,6 @@ import levels as lvl
 import make_levels as mk
 import playfield
 import plan
-import runner
 
 HALF_HEIGHT = 12.5  # the follow camera's orthographic size: 25 m of the lot from top to bottom
 WALL = 0.5
@@ -180,27 +179,8 @@ def check_view(lv, slots, script, frames):
     things = _boxes(lv["walls"] + lv.get("obstacles", []))
     things += [(s["name"], playfield.box_corners(s["pos"], s["rot"], s.get("size") or mk.SLOT_SIZES[s["stars"]]))
                for s in slots]
-    towed = "/car/trailer"
-    problems = []
-    for width, height in playfield.SIZES:
-        trace = runner.run("level_%d" % lv["n"], script, frames, size="%dx%d" % (width, height),
-                           trace=(runner.CAR, runner.STATE, "/Main Camera", towed))
-        states = [t[runner.STATE] for t in trace]
-        if "win" not in states:
-            problems.append("the solution does not win at %dx%d" % (width, height))
-            continue
-        along = []
-        for t in trace[:states.index("win") + 1]:
-            x, y, h = t[runner.CAR]
-            bodies = [("car", playfield.box_corners((x, y), h, mk.CAR_SIZE))]
-            if lv.get("towing"):
-                tx, ty, th = t[towed]
-                bodies.append(("trailer", playfield.box_corners((tx, ty), th, TRAILER_SIZE)))
-            along.append((t["/Main Camera"][:2], bodies))
-        for mirrored in (False, True):
-            for p in playfield.moving_view_problems(along, things, HALF_HEIGHT, width, height, mirrored):
-                problems.append("%s at %dx%d%s" % (p, width, height, ", left-handed" if mirrored else ""))
-    return problems
+    return playfield.solution_view_problems("level_%d" % lv["n"], script, frames, things, HALF_HEIGHT,
+                                            lv.get("towing", False))
 
 
 # --- The levels ------------------------------------------------------------------------------
