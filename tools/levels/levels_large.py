@@ -108,10 +108,23 @@ def row(prefix, xs, y, heading, skip=(), clear=3.0,
     return out
 
 
+def slot_arrow(slots, target):
+    """The arrow at the screen's edge that points at the best slot while the view does not show
+    it; none while the level is probed without that slot."""
+    if not any(s["name"] == target for s in slots):
+        return None
+    return {"name": "slotArrow",
+            "components": [{"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                            "sizeDelta": [54, 72]},
+                           {"kind": "Image", "sprite": "hint_arrow", "raycastTarget": False, "enabled": False},
+                           {"kind": "slotArrowBehaviour", "target": "/" + target}]}
+
+
 def large(title, lot, start, plan_moves, best, **more):
     lv = {"title": title, "start": start, "plan": plan_moves, "best": best, "walls": lot.walls(),
           "camera": lot.camera(start), "compile": compile_keys, "check_view": check_view,
-          "view_center": (lot.width / 2, 0.0), "view_size": (lot.width, 30.0)}
+          "view_center": (lot.width / 2, 0.0), "view_size": (lot.width, 30.0),
+          "slot_arrow": lambda slots: slot_arrow(slots, best.get("name", "slotBest"))}
     lv.update(more)
     return lv
 
