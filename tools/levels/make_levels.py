@@ -148,6 +148,7 @@ def scene(lv, slots):
         ui_children.append({"name": "hint", "components": [{"kind": "leftHandedLayoutBehaviour"}],
                             "children": hints})
         on_start.append(ev("/Canvas/hint", "GameObject", "SetActive", False))
+    on_start += lv.get("on_start", [])  # the level's own, e.g. showing a door's button
     flow[":gameBehaviour.eventOnGameStart"] = (
         on_start + prefab_field("level_flow", "gameBehaviour", "eventOnGameStart"))
     flow[":gameBehaviour.eventOnPlayerLose"] = (
