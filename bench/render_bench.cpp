@@ -1,7 +1,8 @@
 // Frames drawn offscreen in software at 1280x720. BM_SceneFrameOffscreen is the whole
 // Engine::runFrame (input, updates, follow camera, layout) plus drawing every sprite, line and
 // UI element; BM_SceneDrawOffscreen is the drawing alone, of the same scenes. The demo and the
-// menus beside real levels: a small one, a long pillar lane, the rigid-body car's levels.
+// menus beside real levels: a small one, pillar lanes, the rigid-body car's levels, parallel
+// parking between parked cars, a level larger than the screen under a follow camera.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -128,5 +129,7 @@ PARKING_SCENE_BENCHMARKS(level_12);
 PARKING_SCENE_BENCHMARKS(level_17);
 PARKING_SCENE_BENCHMARKS(level_21);
 PARKING_SCENE_BENCHMARKS(level_23);
+PARKING_SCENE_BENCHMARKS(level_24);
+PARKING_SCENE_BENCHMARKS(level_28);
 
 }  // namespace
