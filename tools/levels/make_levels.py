@@ -161,6 +161,10 @@ def scene(lv, slots):
            "overrides": dict({":movementBehaviour.initialRotation": rot}, **lv.get("car_overrides", {}))}
     if lv.get("car_children"):
         car["children"] = lv["car_children"]
+    if lv.get("slot_arrow"):  # a canvas object that names a slot: only once the slot is laid out
+        arrow = lv["slot_arrow"](slots)
+        if arrow:
+            ui_children.append(arrow)
     ui_instance = {"prefab": "level_ui"}
     if ui:
         ui_instance["overrides"] = ui
