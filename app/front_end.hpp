@@ -27,7 +27,7 @@ struct FrontEndEntries {
   CurlHttp (*makeHttp)(bool headless);
 };
 
-inline constexpr int kFrontEndVersion = 1;
+inline constexpr int kFrontEndVersion = 2;
 inline constexpr const char* kFrontEndFile = "libparking_front_end.so";
 inline constexpr const char* kFrontEndEntryPoint = "parking_front_end_entries";
 

@@ -8,12 +8,14 @@
 #include <map>
 #include <optional>
 #include <sstream>
+
+#include "app/script_keys.hpp"
 #include "platform/scene/json_limits.hpp"
 
 namespace {
 // Verb, and the number of arguments it takes (-1: one or more, the last one may hold blanks).
 const std::map<std::string, std::pair<int, int>, std::less<>> kVerbs = {
-    {"axis", {2, 2}},  {"key", {2, 2}},       {"pointer", {3, 3}},
+    {"axis", {2, 2}},  {"key", {2, 2}},       {"pointer", {3, 4}},
     {"press", {1, 1}}, {"hold", {1, 1}},      {"release", {1, 1}},
     {"call", {1, 2}},  {"timescale", {1, 1}}, {"quit", {0, 0}},
 };
@@ -26,35 +28,18 @@ bool isNumber(const std::string& s) {
          std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
+bool isPointerId(const std::string& s) {
+  int id = -1;
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), id);
+  return ec == std::errc() && ptr == s.data() + s.size() && id >= 0 && id <= kMaxScriptPointer;
+}
+
 // A word of the script in quotes, cut short: messages stay one readable line.
 std::string shown(const std::string& word) {
   if (word.size() <= 40) return "\"" + word + "\"";
   return "\"" + word.substr(0, 37) + "...\"";
 }
 
-// Script names of keys whose engine name differs; any other key is its lower-case name.
-const std::pair<std::string_view, std::string_view> kKeyAliases[] = {
-    {"enter", "return"}, {"esc", "escape"}, {"gamepada", "gamepad a"}};
-
-// The engine name of a key a window can report ("Up" is "up", "F3" is "f3"), or nothing.
-std::optional<std::string> engineKeyName(const std::string& scriptName) {
-  std::string lower;
-  for (const char c : scriptName)
-    if (c != '_' && c != '-')
-      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const auto& [alias, engineName] : kKeyAliases)
-    if (lower == alias) return std::string(engineName);
-  static const std::string_view kNamed[] = {"up",     "down",   "left",      "right", "space",
-                                            "escape", "return", "backspace", "tab"};
-  for (std::string_view name : kNamed)
-    if (lower == name) return lower;
-  if (lower.size() == 1 && std::isalnum(static_cast<unsigned char>(lower[0]))) return lower;
-  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
-    const int n = std::atoi(lower.c_str() + 1);
-    if (n >= 1 && n <= 12 && lower == "f" + std::to_string(n)) return lower;
-  }
-  return std::nullopt;
-}
 }  // namespace
 
 ParsedScript parseInputScript(std::string_view label, std::string_view text) {
@@ -108,8 +93,8 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
            (minArgs == maxArgs ? "" : " to " + std::to_string(maxArgs)) + " argument(s)");
       continue;
     }
-    if (e.verb == "axis" && !isNumber(e.args[1])) {
-      fail("axis value must be a number, got " + shown(e.args[1]));
+    if (e.verb == "axis" && e.args[1] != "release" && !isNumber(e.args[1])) {
+      fail("axis value must be a number or release, got " + shown(e.args[1]));
       continue;
     }
     if (e.verb == "key" && e.args[1] != "down" && e.args[1] != "up") {
@@ -119,16 +104,16 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
     if (e.verb == "key") {
       auto key = engineKeyName(e.args[0]);
       if (!key) {
-        fail("unknown key " + shown(e.args[0]) +
-             " (Up, Down, Left, Right, Space, Escape, Return, Backspace, Tab, a letter or digit, "
-             "F1 to F12, GamepadA)");
+        fail("unknown key " + shown(e.args[0]) + " (" + kScriptKeysHelp + ")");
         continue;
       }
       e.args[0] = *key;
     }
     if (e.verb == "pointer" && ((e.args[0] != "down" && e.args[0] != "drag" && e.args[0] != "up") ||
-                                !isNumber(e.args[1]) || !isNumber(e.args[2]))) {
-      fail("expected pointer down|drag|up X Y");
+                                !isNumber(e.args[1]) || !isNumber(e.args[2]) ||
+                                (e.args.size() == 4 && !isPointerId(e.args[3])))) {
+      fail("expected pointer down|drag|up X Y [ID], ID a finger from 0 to " +
+           std::to_string(kMaxScriptPointer));
       continue;
     }
     if (e.verb == "timescale" &&

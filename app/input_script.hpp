@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+// `pointer` lines name the mouse (0, the default) or a finger (1, 2, ...) up to this id; the
+// runner's own presses and the key controls use ids above it.
+constexpr int kMaxScriptPointer = 99;
+
 struct ScriptEvent {
   long frame = 0;
   std::string verb;  // axis, key, pointer, press, hold, release, call, timescale, quit

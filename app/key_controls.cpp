@@ -5,11 +5,11 @@
 #include <memory>
 #include <string_view>
 
+#include "app/wired_controls.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "vehicle/basic_gear_behaviour.hpp"
 #include "vehicle/pedal_behaviour.hpp"
 #include "vehicle/steering_wheel.hpp"
 #include "vehicle/vehicle_math.hpp"
@@ -32,7 +32,7 @@ constexpr float kRegripDegrees = 90.0f;
 
 class KeyControls : public EngineSystem {
  public:
-  KeyControls(Engine& engine, bool keysOnly) : engine_(engine), keys_only_(keysOnly) {}
+  explicit KeyControls(Engine& engine) : engine_(engine) {}
 
   // At the end of the frame, when the key edges are still there; the pointer events go out with
   // the next frame's input, as the front end's do.
@@ -46,19 +46,17 @@ class KeyControls : public EngineSystem {
 
   void press(Hold& hold, int id, const GameObject& control, Vec2 at);
   void release(Hold& hold, int id, Vec2 at);
-  void pedal(std::string_view name, int id, Hold& hold, float amount);
-  void steer(float amount);
-  void shiftGear();
+  void pedal(GameObject* object, int id, Hold& hold, float amount);
+  void steer(steeringWheel* w, float amount);
+  void shiftGear(GameObject* stick);
   // Presses the control once, when it would take the press (nothing covers it).
   bool pressIfItTakes(const GameObject& control, int id);
   Vec2 fingerPoint(const GameObject& handle) const;
 
-  float axis(std::string_view name) const {
-    return keys_only_ ? engine_.input().getKeyAxis(name) : engine_.input().getAxisRaw(name);
-  }
+  // Keys, or the value a stick (or a script's axis line) holds.
+  float axis(std::string_view name) const { return engine_.input().getAxisRaw(name); }
 
   Engine& engine_;
-  bool keys_only_;
   Hold throttle_, brake_, wheel_;
   float fingerDegrees_ = kGripDegrees;  // about the wheel's centre, counter-clockwise from +x
 };
@@ -68,11 +66,18 @@ void KeyControls::frameEnd() {
   // Keys typed into a field are text, not driving.
   const bool typing = engine_.pointers().focusedInputField() != nullptr;
   const float vertical = typing ? 0.0f : axis("Vertical");
-  pedal("throttlePedal", kThrottlePointer, throttle_, std::max(vertical, 0.0f));
-  pedal("brakePedal", kBrakePointer, brake_, std::max(-vertical, 0.0f));
-  steer(typing ? 0.0f : axis("Horizontal"));
+  const float horizontal = typing ? 0.0f : axis("Horizontal");
   // G and gamepad Y: keys no menu uses (Enter and A press buttons, Escape and B go back).
-  if (!typing && (in.keyPressed("g") || in.keyPressed("gamepad y"))) shiftGear();
+  const bool gear = !typing && (in.keyPressed("g") || in.keyPressed("gamepad y"));
+  // Nothing asked and nothing held: no control to look up.
+  if (vertical == 0.0f && horizontal == 0.0f && !gear && !throttle_.down && !brake_.down &&
+      !wheel_.down)
+    return;
+  const WiredControls controls = findWiredControls(engine_);
+  pedal(controls.throttle, kThrottlePointer, throttle_, std::max(vertical, 0.0f));
+  pedal(controls.brake, kBrakePointer, brake_, std::max(-vertical, 0.0f));
+  steer(controls.wheel, horizontal);
+  if (gear) shiftGear(controls.gearStick);
 }
 
 // Only when the control itself would take the press: a panel over it (pause, results) is not
@@ -88,8 +93,7 @@ void KeyControls::release(Hold& hold, int id, Vec2 at) {
   hold.down = false;
 }
 
-void KeyControls::pedal(std::string_view name, int id, Hold& hold, float amount) {
-  GameObject* object = engine_.find(name);
+void KeyControls::pedal(GameObject* object, int id, Hold& hold, float amount) {
   const pedalBehaviour* p = object ? object->getComponent<pedalBehaviour>() : nullptr;
   // A half-pulled trigger keeps the pedal near half travel by holding it on and off.
   const bool wanted = p && amount > 0.0f && (amount >= 1.0f || p->load < amount);
@@ -111,11 +115,7 @@ Vec2 KeyControls::fingerPoint(const GameObject& handle) const {
   return PointerSystem::centreOf(handle) + Vec2{std::cos(a), std::sin(a)} * radius;
 }
 
-void KeyControls::steer(float amount) {
-  // The rigid-body car's levels name the wheel "steerwheel".
-  GameObject* object = engine_.find("steeringWheel");
-  if (!object) object = engine_.find("steerwheel");
-  const steeringWheel* w = object ? object->getComponent<steeringWheel>() : nullptr;
+void KeyControls::steer(steeringWheel* w, float amount) {
   const GameObject* handle = w && w->UI_Element ? &w->UI_Element->gameObject() : nullptr;
   if (!handle || amount == 0.0f) {
     if (!wheel_.down) return;
@@ -159,13 +159,12 @@ bool KeyControls::pressIfItTakes(const GameObject& control, int id) {
   return true;
 }
 
-void KeyControls::shiftGear() {
-  const auto sticks = engine_.findAll<basicGearBehaviour>();
-  if (!sticks.empty()) pressIfItTakes(sticks.front()->gameObject(), kGearPointer);
+void KeyControls::shiftGear(GameObject* stick) {
+  if (stick) pressIfItTakes(*stick, kGearPointer);
 }
 
 }  // namespace
 
-void installKeyControls(Engine& engine, bool keysOnly) {
-  engine.addSystem(std::make_shared<KeyControls>(engine, keysOnly));
+void installKeyControls(Engine& engine) {
+  engine.addSystem(std::make_shared<KeyControls>(engine));
 }

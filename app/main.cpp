@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/check_level.hpp"
 #include "app/headless_runner.hpp"
 #include "app/log_file.hpp"
 #include "app/runtime.hpp"
@@ -25,10 +26,17 @@ constexpr const char* kUsage =
     R"(usage:
   parking [--scene NAME|FILE.json] [--store FILE] [--no-ads] [--size WxH] [--fullscreen]
           [--no-vsync] [--open-log FILE] [--frame-cap 30|60|display] [--frames N]
-          [--screenshot FILE]
+          [--screenshot FILE] [--record FILE | --replay FILE] [--dt S] [--seed K]
       open the game window (the start scene is "menu" unless NAME is given); F12 saves a
       screenshot; --frames and --screenshot stop after N frames and save the last one;
       --frame-cap holds this run to that rate instead of the stored setting
+      --record FILE  write the player's pointer, key and gamepad input into FILE as an input
+                    script, on the frames it reached the game; the run steps by --dt (default
+                    1/60) from --seed, without ads and on a fresh store unless --store is
+                    given, so the script replays exactly (the file ends with the command)
+      --replay FILE  play an input script in the window instead of the player's input, on the
+                    same terms, to watch a recorded run or a level's solution; once it has
+                    played out (without a quit) the player takes over
       play with the mouse or touch on the on-screen controls, or with keys: Up/W throttle,
       Down/S brake, Left/Right or A/D steer, G gear; arrows/Tab move between buttons, Enter
       presses, Escape goes back or pauses; a gamepad's triggers or left stick drive and steer,
@@ -42,20 +50,28 @@ constexpr const char* kUsage =
       --seed K      random seed (default 0)
       --store FILE  the record store (default: the user's data directory)
       --input FILE  script, one event a line: FRAME VERB ARGS
-                    verbs: axis NAME VALUE | key KEY down|up | pointer down|drag|up X Y |
-                           press PATH | hold PATH | release PATH |
-                           call PATH:KIND.OPERATION [ARG] | timescale VALUE | quit
+                    verbs: axis NAME VALUE|release | key KEY down|up |
+                           pointer down|drag|up X Y [FINGER] | press PATH | hold PATH |
+                           release PATH | call PATH:KIND.OPERATION [ARG] | timescale VALUE |
+                           quit
+                    keys (any case): Up Down Left Right Space Escape Return Backspace Tab
+                    PageUp PageDown LeftShift RightShift, a letter or digit, F1..F12,
+                    GamepadA B X Y LeftShoulder RightShoulder DpUp DpDown DpLeft DpRight
+                    Start; keys and axes (a stick held) drive the on-screen controls as the
+                    window's keys and gamepad do
       --trace LIST  comma-separated PATH or PATH:KIND.FIELD items, e.g.
                     /car,/car:forcesBehaviour._speed
-                    keys (any case): Up Down Left Right Space Escape Return Backspace Tab,
-                    a letter or digit, F1..F12, GamepadA; they drive the on-screen controls
-                    as the window's keys do
       --size WxH    screen (or window) size in pixels, at most 4096x4096 (default 1280x720)
       --dpi D       screen density in dots per inch (default 160; the window uses the display's)
       --open-log FILE  append each address the game opens in the browser as a line (headless
                     runs never start a browser; they log the address)
   parking [--assets DIR] --check-scene FILE...
       validate scene files; exit 2 with one message per problem
+  parking [--assets DIR] --check-level NAME...
+      a level designer's check of each level: the scene validates, its solution
+      (solutions/NAME.txt in an --assets folder or the game's) wins it in its best slot, and
+      no wall, slot, parked car or start pose lies under an on-screen control at 16:9, 16:10,
+      4:3 and 21:9, in either hand's layout; one line per failure, exit 1 when there is any
   parking --help
 options for every mode:
   --scene NAME|FILE.json  a scene name (looked up in the --assets folders, then the game's
@@ -64,6 +80,7 @@ options for every mode:
                 sounds/ (may be given more than once)
   --verbose     show information lines on the console too (errors are always shown)
   --log FILE    write every log line, of every level, to FILE
+  --fresh-store an empty record store in memory instead of a file
 )";
 
 struct Args {
@@ -130,6 +147,8 @@ int run(int argc, char** argv, LogFile& logFile) {
   bool framesGiven = false;
   std::vector<std::string> checkFiles;
   bool checking = false;
+  std::vector<std::string> checkLevels;
+  bool checkingLevels = false;
   bool verbose = false;
 
   while (args.more()) {
@@ -148,6 +167,18 @@ int run(int argc, char** argv, LogFile& logFile) {
       checking = true;
       while (args.more())
         checkFiles.push_back(args.next());
+    } else if (arg == "--check-level") {
+      checkingLevels = true;
+      while (args.more())
+        checkLevels.push_back(args.next());
+    } else if (arg == "--fresh-store") {
+      headless.runtime.memoryStore = true;
+    } else if (arg == "--record" || arg == "--replay") {
+      const std::string* v = value(arg.c_str());
+      if (!v) return usageError(arg + " needs a file");
+      if (window.record || window.replay)
+        return usageError("--record and --replay are one each, and not together");
+      (arg == "--record" ? window.record : window.replay) = *v;
     } else if (arg == "--fullscreen") {
       window.fullscreen = true;
     } else if (arg == "--no-vsync") {
@@ -218,6 +249,9 @@ int run(int argc, char** argv, LogFile& logFile) {
 
   Log::setEchoInfo(verbose);
   if (checking) return checkScenes(checkFiles, headless.runtime);
+  if (checkingLevels) return checkLevelsCommand(checkLevels, headless.runtime);
+  if (runHeadlessMode && (window.record || window.replay))
+    return usageError("--record and --replay are for the window; headless runs take --input");
   if (runHeadlessMode) {
     if (headless.scene.empty()) return usageError("--headless needs --scene NAME");
     if (!framesGiven) return usageError("--headless needs --frames N");
@@ -227,6 +261,8 @@ int run(int argc, char** argv, LogFile& logFile) {
   window.width = headless.width;
   window.height = headless.height;
   window.runtime = headless.runtime;
+  window.dt = headless.dt;
+  window.seed = headless.seed;
   if (framesGiven) window.frames = headless.frames;
   if (headless.screenshot) window.screenshot = headless.screenshot->string();
   return runWindow(window);

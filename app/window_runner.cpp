@@ -7,6 +7,7 @@
 #include "app/key_controls.hpp"
 #include "app/start_scene.hpp"
 #include "app/window_options.hpp"
+#include "app/window_script.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "backends/sdl/sdl_url_opener.hpp"
 #include "platform/core/engine.hpp"
@@ -20,11 +21,20 @@ int openWindowAndRun(const WindowRunOptions& options) {
   config.screen.width = options.width;
   config.screen.height = options.height;
   config.userAssetDirs = options.runtime.assetDirs;
-  // Each launch plays differently (the car's chassis, the ads); headless runs keep --seed.
-  Random::seed(
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  const bool scripted = options.record || options.replay;
+  // Each launch plays differently (the car's chassis, the ads); headless runs keep --seed, and
+  // so do recordings and replays, which must play the same as headless.
+  Random::seed(scripted ? options.seed
+                        : static_cast<std::uint64_t>(
+                              std::chrono::system_clock::now().time_since_epoch().count()));
+  RuntimeOptions runtime = options.runtime;
+  if (scripted) {
+    // An ad's overlay takes the pointer in the window only: a replay headless would differ.
+    runtime.adsDisabled = true;
+    if (!runtime.storeFile) runtime.memoryStore = true;
+  }
   Engine engine(gameRegistry(), config);
-  installRuntime(engine, options.runtime);
+  installRuntime(engine, runtime);
 
   WindowOptions window;
   window.width = options.width;
@@ -44,8 +54,16 @@ int openWindowAndRun(const WindowRunOptions& options) {
   installKeyControls(engine);
   installSdlUrlOpener(engine);
   installWindowOptions(engine, *view, options.frameCap);
+  std::unique_ptr<WindowScript> script;
+  if (scripted) {
+    WindowRunOptions used = options;
+    used.runtime = runtime;
+    script = WindowScript::start(engine, *view, used);
+    if (!script) return 2;
+  }
   if (!loadStartScene(engine, options.scene)) return 2;
   view->run(options.frames);
+  if (script && !script->finish()) return 1;
   if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot, error)) {
     Log::error("--screenshot " + options.screenshot + ": " + error);
     return 1;

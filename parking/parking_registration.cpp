@@ -11,6 +11,7 @@
 #include "parking/parking_behaviour.hpp"
 #include "parking/parking_detector_behaviour.hpp"
 #include "parking/parking_slot_behaviour.hpp"
+#include "parking/slot_arrow_behaviour.hpp"
 #include "parking/stats_behaviour.hpp"
 #include "parking/unlock_behaviour.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -59,6 +60,10 @@ void ParkingKinds::carBody(ComponentRegistry& registry) {
       .field("chasisStyle", &carBehaviour::chasisStyle)
       .field("onCollisionEnter", &carBehaviour::onCollisionEnter);
   registry.kind<carTrailerBehaviour>("carTrailerBehaviour");
+  registry.kind<slotArrowBehaviour>("slotArrowBehaviour")
+      .field("target", &slotArrowBehaviour::target)
+      .field("margin", &slotArrowBehaviour::margin)
+      .state("_showing", &slotArrowBehaviour::_showing);
   using D = carDoorBehaviour;
   registry.kind<D>("carDoorBehaviour")
       .field("maxDoorDegrees", &D::maxDoorDegrees)

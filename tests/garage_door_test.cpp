@@ -1,7 +1,7 @@
 // The garage doors of the shipped levels, played through the game binary's headless runner:
 // level_25's door opens as the car comes near and is open before the car reaches it; level_27's
-// door opens only on a press of its button, and while it is shut it is an obstacle the car
-// crashes into.
+// door opens only on a press of its button (by pointer, Enter or gamepad A), and while it is
+// shut it is an obstacle the car crashes into.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,6 +112,27 @@ TEST(GarageDoor, ShutDoorIsAnObstacleUntilItsButtonIsPressed) {
     EXPECT_EQ(trace[static_cast<std::size_t>(pressed - 1)][kButton], true);
     EXPECT_EQ(firstFrame(trace, kState, "lose"), 0);
     EXPECT_GT(firstFrame(trace, kState, "win"), pressed);
+  }
+}
+
+TEST(GarageDoor, EnterOrGamepadAPressTheDoorsButtonOncePlayHasStarted) {
+  // Enter presses Ready on the ready screen and the door's button in play: the keys alone win.
+  const std::string keys = without(without(solution("level_27"), "press /Canvas/doorButton"),
+                                   "press /Canvas/readyButton");
+  const struct { const char* key; } cases[] = {{"Return"}, {"GamepadA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string k = c.key;
+    const std::string script = "5 key " + k + " down\n6 key " + k + " up\n210 key " + k +
+                               " down\n211 key " + k + " up\n" + keys;
+    ParkingRunner runner("garage-door-keys");
+    const auto trace =
+        runner.run("level_27", script, 1100, {kState, kProgress, kButton}, "0.015625");
+    const int opening = firstFrameAbove(trace, kProgress, 0.0f);
+    ASSERT_GT(opening, 200) << runner.stderrText();
+    EXPECT_LE(opening, 213);
+    EXPECT_EQ(firstFrame(trace, kState, "lose"), 0);
+    EXPECT_GT(firstFrame(trace, kState, "win"), opening);
   }
 }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/key_controls.hpp"
 #include "app/runtime.hpp"
@@ -195,8 +199,63 @@ TEST_F(KeyControlsTest, KeysDriveAndSteerTheRigidBodyCarThroughItsSteerwheel) {
   EXPECT_GT(engine->find("car")->transform().rotation(), 5.0f) << "and the car follows them";
 }
 
-// The headless runner plays a script's keys through the same controls as the window (its
-// axis lines stay plain input axes), the same way on every run.
+// driving_wired with every control under a name of its own, the car wired to each: the keys must
+// follow the car's references, since no control carries its usual name.
+std::string renamedControlsScene() {
+  std::ifstream in(std::filesystem::path(PARKING_ASSET_DIR) / "scenes" / "driving_wired.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  for (auto& root : scene["objects"]) {
+    if (root["name"] == "Canvas") {
+      for (auto& child : root["children"][0]["children"]) {
+        if (child["name"] == "steeringWheel") child["name"] = "helm";
+        if (child["name"] == "throttlePedal") child["name"] = "gasPedal";
+      }
+    }
+    if (root["name"] == "car") {
+      for (auto& c : root["components"]) {
+        if (c["kind"] == "AckermannSteeringGeometry")
+          c["_steeringWheelInput"] = "/Canvas/controls/helm";
+        if (c["kind"] == "engineBehaviour") c["throttlePedal"] = "/Canvas/controls/gasPedal";
+      }
+    }
+  }
+  // The controls' own wiring follows them to their new paths.
+  std::string text = scene.dump();
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{
+                                     "/Canvas/controls/steeringWheel", "/Canvas/controls/helm"},
+                                 {"/Canvas/controls/throttlePedal", "/Canvas/controls/gasPedal"}})
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(KeyControlsTest, KeysPressTheControlsTheCarIsWiredToWhateverTheirNames) {
+  ASSERT_TRUE(engine->scenes().loadSceneFromText("renamed", renamedControlsScene()));
+  frames(2);
+  ASSERT_EQ(engine->find("throttlePedal"), nullptr);
+  ASSERT_EQ(engine->find("brakePedal"), nullptr);
+  ASSERT_EQ(engine->find("steeringWheel"), nullptr);
+  const struct {
+    const char* key;
+    const char* pedal;
+  } pedals[] = {{"up", "gasPedal"}, {"down", "footBrake"}};
+  for (const auto& [key, name] : pedals) {
+    SCOPED_TRACE(key);
+    engine->input().setKey(key, true);
+    frames(30);
+    EXPECT_TRUE(control<pedalBehaviour>(name).pressed());
+    engine->input().setKey(key, false);
+    frames(30);
+    EXPECT_FALSE(control<pedalBehaviour>(name).pressed());
+  }
+  engine->input().setKey("right", true);
+  frames(60);
+  EXPECT_TRUE(control<steeringWheel>("helm").held());
+  EXPECT_NEAR(control<steeringWheel>("helm").GetClampedValue(), 1.0f, 0.05f);
+}
+
+// The headless runner plays a script's keys and sticks through the same controls as the window,
+// the same way on every run.
 TEST(HeadlessKeys, DriveTheOnScreenControlsAsInTheWindowAndRepeatExactly) {
   TempFolder folder;
   const std::string pedal = "/Canvas/controls/throttlePedal:pedalBehaviour.load";
@@ -219,9 +278,12 @@ TEST(HeadlessKeys, DriveTheOnScreenControlsAsInTheWindowAndRepeatExactly) {
   for (std::size_t f = 1; f < keys.frames.size(); ++f)
     ASSERT_EQ(keys.frames[f], again.frames[f]) << "frame " << f;
 
-  const HeadlessTrace axis = drive("2 axis Vertical 1\n");
+  // An axis line is a stick held, as a recorded gamepad run writes it: the window's controls
+  // follow it, and a released stick hands the pedal back.
+  const HeadlessTrace axis = drive("2 axis Vertical 1\n30 axis Vertical release\n");
   ASSERT_TRUE(axis.exitedCleanly) << axis.stderrText;
-  EXPECT_EQ(axis.frames[30][pedal], 0.0) << "an axis is not a key";
+  EXPECT_GT(axis.frames[29][pedal].get<float>(), 0.5f) << "the stick holds the throttle";
+  EXPECT_LT(axis.frames[60][pedal].get<float>(), axis.frames[29][pedal].get<float>());
 
   const HeadlessTrace unknown = drive("1 key up down\n2 key Shift down\n");
   EXPECT_FALSE(unknown.exitedCleanly);

@@ -12,11 +12,13 @@
 
 #include "app/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
+#include "options/game_options.hpp"
 #include "options/left_handed_placement.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/parking_runner.hpp"
+#include "tests/screen_engine.hpp"
 
 namespace {
 
@@ -43,16 +45,11 @@ struct Layout {
   std::map<std::string, Box> controls;
   std::map<std::string, bool> placed;  // has a left-handed place of its own
   std::map<std::string, Box> hints;    // the level's hints on the ready screen
-  std::map<std::string, float> hintTurns;
 };
 
 Layout layoutOf(const std::string& level, bool leftHanded) {
-  EngineConfig config;
-  config.screen = {1280, 720, 96.0f};
-  Engine engine(gameRegistry(), config);
-  RuntimeOptions options;
-  options.memoryStore = true;
-  installRuntime(engine, options);
+  const auto owned = screenEngine(1280, 720);
+  Engine& engine = *owned;
   engine.prefs().setInt("option_left_handed", leftHanded ? 2 : 1);
   EXPECT_TRUE(engine.scenes().loadScene(level));
   engine.runFrame(1.0f / 60.0f);
@@ -67,10 +64,8 @@ Layout layoutOf(const std::string& level, bool leftHanded) {
     }
   if (GameObject* hint = engine.find("hint"))
     for (GameObject* h : hint->children())
-      if (auto* rect = h->getComponent<RectTransform>()) {
+      if (auto* rect = h->getComponent<RectTransform>())
         out.hints[h->name()] = bounds(rect->screenRect());
-        out.hintTurns[h->name()] = h->transform().localRotation();
-      }
   return out;
 }
 
@@ -119,7 +114,7 @@ TEST(LeftHandedLayout, MirrorsOrPacksEveryControlOnScreenAndClearOfTheOthers) {
 }
 
 // The ready screen's hints point at the controls wherever the layout puts them: each arrow
-// stands just above its control, and a mirrored arrow turns the mirrored way.
+// stands just above its control.
 TEST(LeftHandedLayout, HintArrowsStayOverTheirControls) {
   const struct {
     const char* level;
@@ -141,9 +136,52 @@ TEST(LeftHandedLayout, HintArrowsStayOverTheirControls) {
       EXPECT_GE(arrow.y0, control.y1 - 1.0f);
       EXPECT_LT(arrow.y0, control.y1 + 120.0f);
     }
-    const float usual = layoutOf(c.level, false).hintTurns.at(c.arrow);
-    const float mirrored = layoutOf(c.level, true).hintTurns.at(c.arrow);
-    EXPECT_FLOAT_EQ(mirrored, std::string(c.arrow) == "gearArrow" ? usual : -usual);
+  }
+}
+
+// Switching the option back and forth in a running scene: a mirrored child turns the other way,
+// a placed one takes its place and size, and switching off restores both exactly.
+TEST(LeftHandedLayout, SwitchingMirrorsTurnsAndPlacesAndSwitchingBackRestores) {
+  const auto owned = screenEngine(1280, 720);
+  Engine& engine = *owned;
+  engine.prefs().setInt("option_left_handed", 2);
+  ASSERT_TRUE(engine.scenes().loadSceneFromText("layout", R"({"objects": [
+    {"name": "Canvas", "components": [{"kind": "RectTransform"},
+      {"kind": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+     "children": [{"name": "controls",
+       "components": [{"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                       "sizeDelta": [0, 0]}, {"kind": "leftHandedLayoutBehaviour"}],
+       "children": [
+         {"name": "arrow", "transform": {"position": [-100, 100], "rotation": 30},
+          "components": [{"kind": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                          "sizeDelta": [50, 70]}]},
+         {"name": "packed", "transform": {"position": [-200, 100]},
+          "components": [{"kind": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                          "sizeDelta": [100, 180]},
+                         {"kind": "leftHandedPlacement", "anchor": [0, 0], "position": [70, 90],
+                          "size": [80, 140]}]}]}]}]})"));
+  engine.runFrame(1.0f / 60.0f);
+  GameObject* controls = engine.find("controls");
+  ASSERT_TRUE(controls);
+  GameObject* arrow = controls->findChild("arrow");
+  GameObject* packed = controls->findChild("packed");
+  ASSERT_TRUE(arrow && packed);
+  const auto check = [&](bool mirrored) {
+    SCOPED_TRACE(mirrored ? "left-handed" : "usual");
+    const Box a = bounds(arrow->getComponent<RectTransform>()->screenRect());
+    const Box p = bounds(packed->getComponent<RectTransform>()->screenRect());
+    EXPECT_FLOAT_EQ(arrow->transform().localRotation(), mirrored ? -30.0f : 30.0f);
+    EXPECT_NEAR((a.x0 + a.x1) / 2.0f, mirrored ? 100.0f : 1180.0f, 0.5f);
+    EXPECT_NEAR(p.x1 - p.x0, mirrored ? 80.0f : 100.0f, 0.5f);
+    EXPECT_NEAR(p.y1 - p.y0, mirrored ? 140.0f : 180.0f, 0.5f);
+    EXPECT_NEAR((p.x0 + p.x1) / 2.0f, mirrored ? 70.0f : 1080.0f, 0.5f);
+  };
+  check(true);
+  for (const bool on : {false, true, false}) {
+    GameOptions::setLeftHanded(on);
+    engine.runFrame(1.0f / 60.0f);
+    engine.runFrame(1.0f / 60.0f);
+    check(on);
   }
 }
 

@@ -65,18 +65,31 @@ struct Shot {
   }
 };
 
-Shot render(const char* scene) {
+void checkSpritesLinesGaugesAndText(const Shot& s);
+
+// Draws `frames` frames and returns the last: from the second frame on, the software renderer
+// draws copies that did not change since the frame before from its baked textures.
+// An engine with the game's runtime (a store in memory, no ads) and a screen of that size.
+std::unique_ptr<Engine> makeEngine(int width, int height) {
   EngineConfig config;
-  config.screen = {200, 100, 96.0f};
-  Engine engine(gameRegistry(), config);
+  config.screen = {width, height, 96.0f};
+  auto engine = std::make_unique<Engine>(gameRegistry(), config);
   RuntimeOptions options;
   options.memoryStore = true;
-  installRuntime(engine, options);
+  options.adsDisabled = true;
+  installRuntime(*engine, options);
+  return engine;
+}
+
+Shot render(const char* scene, int frames = 1) {
+  const auto owner = makeEngine(200, 100);
+  Engine& engine = *owner;
   EXPECT_TRUE(engine.scenes().loadSceneFromText("render", scene));
   std::string error;
   auto view = OffscreenView::create(engine, error);
   EXPECT_TRUE(view) << error;
-  engine.runFrame(1.0f / 60.0f);
+  for (int i = 0; i < frames; ++i)
+    engine.runFrame(1.0f / 60.0f);
   Shot shot{view ? view->capture() : RgbaPicture{}};
   if (const char* dump = std::getenv("PARKING_RENDER_DUMP")) {
     std::string ignored;
@@ -86,7 +99,42 @@ Shot render(const char* scene) {
 }
 
 TEST(OffscreenRender, SpritesLinesGaugesAndText) {
-  const Shot s = render(kScene);
+  for (int frames : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << frames << " frames");
+    checkSpritesLinesGaugesAndText(render(kScene, frames));
+  }
+}
+
+// Real levels and the menus look the same, to a level or two of each colour, once their copies
+// are baked as on the first drawing (the view is made late, so its first drawing bakes nothing).
+TEST(OffscreenRender, LaterFramesMatchTheFirst) {
+  for (const char* scene : {"level_1", "level_21", "menu", "level_select"}) {
+    SCOPED_TRACE(scene);
+    const auto owner = makeEngine(1280, 720);
+    Engine& engine = *owner;
+    ASSERT_TRUE(engine.scenes().loadScene(scene));
+    for (int i = 0; i < 120; ++i)  // past the menus' fades
+      engine.runFrame(1.0f / 60.0f);
+    std::string error;
+    auto view = OffscreenView::create(engine, error);
+    ASSERT_TRUE(view) << error;
+    const RgbaPicture first = view->capture();
+    view->redraw();
+    view->redraw();
+    const RgbaPicture later = view->capture();
+    ASSERT_EQ(first.pixels.size(), later.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < first.pixels.size(); i += 4)
+      for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(first.pixels[i + c] - later.pixels[i + c]) > 2) {
+          ++differing;
+          break;
+        }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+void checkSpritesLinesGaugesAndText(const Shot& s) {
   ASSERT_EQ(s.picture.width, 200);
   ASSERT_EQ(s.picture.height, 100);
   const Rgb red{255, 0, 0}, yellow{255, 255, 0}, blue{0, 0, 255}, green{0, 255, 0};

@@ -104,4 +104,47 @@ TEST(RigidCarRunner, AScriptedDriveSteersBrakesAndReversesTheWholeCar) {
   EXPECT_LT(along, -1.0f);
 }
 
+// A loss stops the rigid-body car where it hit, as it stops the kinematic car, even with the
+// throttle still held: a turn into the bottom wall would otherwise have the motor slide it on.
+TEST(RigidCarRunner, ACrashStopsTheCarWhileTheThrottleIsStillHeld) {
+  TempFolder folder;
+  const std::string state = "/game:gameBehaviour.currentStateID";
+  const std::string velocity = "/car:Rigidbody2D.velocity";
+  std::string script =
+      "5 press /Canvas/readyButton\n"
+      "210 hold /Canvas/controls/throttlePedal\n"
+      "240 pointer down 150 470\n";
+  // Clockwise round the wheel's centre (150, 570): a right turn, held to the end.
+  for (int i = 1; i <= 20; ++i) {
+    const double a = (-90.0 + i * 9.0) * 3.14159265 / 180.0;
+    script += std::to_string(240 + i) + " pointer drag " +
+              std::to_string(static_cast<int>(150 + 100 * std::cos(a))) + " " +
+              std::to_string(static_cast<int>(570 + 100 * std::sin(a))) + "\n";
+  }
+  const HeadlessTrace run = runHeadlessBinary(
+      folder.path(),
+      "--no-ads --scene level_21 --dt 0.015625 --frames 900 --store " +
+          (folder.path() / "store").string() + " --trace /car," + state + "," + velocity,
+      script);
+  ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
+  ASSERT_EQ(run.frames.size(), 901u);
+  const auto& f = run.frames;
+  std::size_t lost = 0;
+  for (std::size_t i = 1; i < f.size() && !lost; ++i)
+    if (f[i][state] == "lose") lost = i;
+  ASSERT_GT(lost, 0u) << "the car should have hit the bottom wall";
+  ASSERT_LT(lost, 700u);
+  const std::size_t settled = lost + 30;  // under half a second
+  const Pose at = pose(f[settled], "/car");
+  for (std::size_t i = settled; i < f.size(); ++i) {
+    const Pose now = pose(f[i], "/car");
+    EXPECT_NEAR(now.x, at.x, 0.05f) << "frame " << i;
+    EXPECT_NEAR(now.y, at.y, 0.05f) << "frame " << i;
+    EXPECT_NEAR(now.degrees, at.degrees, 0.5f) << "frame " << i;
+  }
+  const float speed =
+      std::hypot(f[settled][velocity][0].get<float>(), f[settled][velocity][1].get<float>());
+  EXPECT_LT(speed, 0.05f);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/focus_navigation.hpp"
 #include "store_scene.hpp"
 #include "tests/headless_run.hpp"
+#include "tests/screen_engine.hpp"
 
 namespace {
 
@@ -189,13 +191,8 @@ TEST(SettingsFocus, EveryControlAndNothingUnderThePanel) {
       "hitboxesButton", "leftHandedButton", "frameCapButton",   "backButton"};
   for (const char* scene : {"settings", "level_1"}) {
     SCOPED_TRACE(scene);
-    EngineConfig config;
-    config.screen = {1024, 768, 96.0f};
-    Engine engine(gameRegistry(), config);
-    RuntimeOptions options;
-    options.memoryStore = true;
-    options.adsDisabled = true;
-    installRuntime(engine, options);
+    const auto owned = screenEngine(1024, 768);
+    Engine& engine = *owned;
     ASSERT_TRUE(engine.scenes().loadScene(scene));
     engine.runFrame(1.0f / 64.0f);
     if (std::string(scene) != "settings") {
@@ -220,13 +217,8 @@ TEST(SettingsFocus, EveryControlAndNothingUnderThePanel) {
 // The gamepad alone: the pad's down moves through every control in turn and A presses it, the
 // last one being the way back to the menu.
 TEST(SettingsFocus, TheGamepadGoesThroughEveryControlAndBack) {
-  EngineConfig config;
-  config.screen = {1280, 800, 96.0f};
-  Engine engine(gameRegistry(), config);
-  RuntimeOptions options;
-  options.memoryStore = true;
-  options.adsDisabled = true;
-  installRuntime(engine, options);
+  const auto owned = screenEngine(1280, 800);
+  Engine& engine = *owned;
   ASSERT_TRUE(engine.scenes().loadScene("settings"));
   engine.runFrame(1.0f / 64.0f);
   const auto tap = [&](const char* key) {

@@ -16,9 +16,11 @@
 #include <unistd.h>
 
 #include "app/runtime.hpp"
+#include "app/window_options.hpp"
 #include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "backends/sdl/sdl_include.hpp"
+#include "options/game_options.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -366,6 +368,33 @@ TEST_F(WindowTest, AtRestTheWindowIdlesAndDrawsNothingNew) {
   engine->find("box")->transform().setPosition({2.0f, 0.0f, 0.0f});
   window->run(2);
   EXPECT_EQ(window->framesPresented(), before + 1) << "a hidden window draws nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The window follows the stored fullscreen option, but while a level is paused (time stands
+// still) a change waits until it runs again, as the level's own options do.
+TEST_F(WindowTest, FullscreenChangedWhilePausedAppliesOnResume) {
+  open(640, 360);
+  installWindowOptions(*engine, *window, std::nullopt);
+  step();
+  ASSERT_EQ(engine->screen().width, 640);
+  engine->clock().setTimeScale(0.0f);
+  GameOptions::setFullscreen(true);
+  for (int i = 0; i < 3; ++i)
+    step();
+  EXPECT_EQ(engine->screen().width, 640) << "not while paused";
+  engine->clock().setTimeScale(1.0f);
+  // The X server may take a moment to report the new size.
+  for (int i = 0; i < 200 && engine->screen().width != 1280; ++i) {
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(engine->screen().width, 1280) << "the whole 1280x720 display once it runs";
+  GameOptions::setFullscreen(false);
+  step();
 }
 
 }  // namespace

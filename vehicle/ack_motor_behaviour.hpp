@@ -36,6 +36,11 @@ class ackMotorBehaviour : public Component {
   void behaviourTwo();
   void engineSound(float speedValue, float gearSpan);
 
+  // The controls it reads (empty until it starts, unless the scene wired them).
+  GameObject* throttlePedalObject() const { return _inputThrottlePedal.get(); }
+  GameObject* brakePedalObject() const { return _inputBreakPedal.get(); }
+  GameObject* gearStickObject() const { return _gearBox.get(); }
+
  private:
   friend struct RigidCarRegistration;
 

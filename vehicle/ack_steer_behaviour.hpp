@@ -28,6 +28,8 @@ class ackSteerBehaviour : public Component {
   static float ClampAngle(float angle, float min, float max, float offset);
 
   float wheelAngle() const { return _zRotation; }
+  // The on-screen wheel it follows (empty until it starts, unless the scene wired one).
+  steeringWheel* wheelInput() const { return _inputSteer.get(); }
 
  private:
   friend struct RigidCarRegistration;

@@ -47,6 +47,8 @@ class AckermannSteeringGeometry : public Component {
 
   void showGizmos() { drawGizmosFlag = !drawGizmosFlag; }
   float getSteeringWheelInput() const;
+  // The on-screen wheel it follows (empty until enabled, unless the scene wired one).
+  steeringWheel* steeringWheelInput() const { return _steeringWheelInput.get(); }
   void setBlinkersOnLeftActive(bool active);
   void setBlinkersOnRightActive(bool active);
 

@@ -40,6 +40,8 @@ class forcesBehaviour : public Component {
 
   void setForcesToZero();
   float getBrakePedalInput() const;
+  // The brake pedal it reads (empty until enabled, unless the scene wired one).
+  pedalBehaviour* brakePedal() const { return _brakePedal.get(); }
   void addForce(float force = 0.0f);
   void calculateAcceleration();
   void calculateSpeed();

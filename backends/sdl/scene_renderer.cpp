@@ -89,8 +89,26 @@ struct WorldItem {
 
 }  // namespace
 
+namespace {
+
+bool softwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Engine& engine)
-    : renderer_(renderer), engine_(engine), textures_(renderer, engine.config()), text_(renderer) {}
+    : renderer_(renderer),
+      engine_(engine),
+      software_(softwareRenderer(renderer)),
+      baked_(renderer),
+      textures_(renderer, engine.config()),
+      text_(renderer) {
+  auto forget = [this](SDL_Texture* texture) { baked_.forget(texture); };
+  textures_.onFree = forget;
+  text_.onFree = forget;
+}
 
 SDL_FPoint SceneRenderer::toTarget(Vec2 screen) const {
   return {screen.x, static_cast<float>(engine_.screen().height) - screen.y};
@@ -109,6 +127,7 @@ void SceneRenderer::render() {
     drawUiTree(canvas->gameObject(), *canvas);
   drawFocus();
   text_.endFrame();
+  baked_.endFrame();
 }
 
 // A bright frame round the button that the keyboard or gamepad has the focus on, over all UI.
@@ -189,6 +208,25 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
 void SceneRenderer::copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst,
                          SDL_Color colour) {
   const bool blend = colour.a < 255 || !textures_.opaque(texture);
+  if (software_) {
+    int width = 0, height = 0;
+    if (src) {
+      width = src->w;
+      height = src->h;
+    } else {
+      SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    }
+    // The software renderer cuts a copy's rectangle to whole pixels by truncation.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const bool plain = width == w && height == h && colour.r == 255 && colour.g == 255 &&
+                       colour.b == 255 && colour.a == 255;
+    if (SDL_Texture* baked = plain ? nullptr : baked_.get(texture, src, w, h, colour)) {
+      SDL_SetTextureBlendMode(baked, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+      SDL_RenderCopyF(renderer_, baked, nullptr, &at);
+      return;
+    }
+  }
   SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture, colour.a);

@@ -3,6 +3,7 @@
 // sorting order through its orthographic view, then the root canvases back to front.
 #include <array>
 #include <vector>
+#include "backends/sdl/baked_copies.hpp"
 #include "backends/sdl/sdl_include.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_cache.hpp"
@@ -55,6 +56,8 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_;
   Engine& engine_;
+  bool software_;      // SDL's software renderer: scaled and tinted copies are baked
+  BakedCopies baked_;  // before the caches, which tell it of the textures they free
   TextureCache textures_;
   TextCache text_;
   std::vector<ColliderOutline> outlines_;  // scratch of drawHitboxes

@@ -30,6 +30,27 @@ RgbaPicture readTarget(SDL_Renderer* renderer) {
   return p;
 }
 
+// Events that play the game, as against those about the window itself.
+bool isPlayerInput(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool nonEmptyEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -108,6 +129,10 @@ struct SdlWindow::Impl {
   bool redraw = false;  // the window was exposed, resized or changed display
   bool drewThisFrame = false;
   FramePacer pacer;
+  float fixedDelta = 0.0f;
+  bool pacedFixed = true;
+  std::function<void()> beforeFrame;
+  bool playerInput = true;
 
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl() {
@@ -229,6 +254,16 @@ bool SdlWindow::acceleratedRenderer() const {
   return impl_->accelerated;
 }
 
+std::string SdlWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(impl_->renderer, &info) == 0 ? info.name : "";
+}
+
+void SdlWindow::redraw() {
+  impl_->redraw = true;
+  impl_->present();
+}
+
 bool SdlWindow::pumpEvents() {
   SDL_Event e;
   const float scale = impl_->pointScale();
@@ -250,6 +285,7 @@ bool SdlWindow::pumpEvents() {
         Log::error("Screenshot: " + error);
       continue;
     }
+    if (!impl_->playerInput && isPlayerInput(e.type)) continue;
     impl_->input->handle(e, scale);
   }
   impl_->input->syncTextInput();
@@ -262,10 +298,21 @@ void SdlWindow::run(long maxFrames) {
   for (long n = 0; maxFrames < 0 || n < maxFrames; ++n) {
     impl_->inputSeen = false;
     if (!pumpEvents() || impl_->engine.quitRequested()) break;
+    if (impl_->beforeFrame) impl_->beforeFrame();
+    if (impl_->engine.quitRequested()) break;
     const auto now = Clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
+    const float measured = std::chrono::duration<float>(now - last).count();
     last = now;
-    impl_->engine.runFrame(dt);
+    const float fixed = impl_->fixedDelta;
+    impl_->engine.runFrame(fixed > 0.0f ? fixed : measured);
+    if (fixed > 0.0f) {
+      if (!impl_->pacedFixed) continue;
+      const auto next =
+          now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fixed));
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
+      if (left.count() > 0) SDL_Delay(static_cast<Uint32>(left.count()));
+      continue;
+    }
     FramePacer& pacer = impl_->pacer;
     pacer.frameShown(impl_->signature, impl_->inputSeen);
     const bool hidden = impl_->hidden();
@@ -303,6 +350,23 @@ void SdlWindow::setVisible(bool visible) {
     SDL_ShowWindow(impl_->window);
   else
     SDL_HideWindow(impl_->window);
+}
+
+void SdlWindow::setFixedFrameDelta(float seconds, bool paced) {
+  impl_->fixedDelta = seconds > 0.0f ? seconds : 0.0f;
+  impl_->pacedFixed = paced;
+}
+
+void SdlWindow::setBeforeFrame(std::function<void()> hook) {
+  impl_->beforeFrame = std::move(hook);
+}
+
+void SdlWindow::setInputListener(WindowInputListener* listener) {
+  impl_->input->setListener(listener);
+}
+
+void SdlWindow::setPlayerInput(bool on) {
+  impl_->playerInput = on;
 }
 
 long SdlWindow::framesPresented() const {

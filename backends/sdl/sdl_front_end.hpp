@@ -2,12 +2,14 @@
 // The game's window and its offscreen twin. Both draw the engine with SceneRenderer after each
 // frame (Engine::onRender); the window also feeds SDL's input events to the engine.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/image/picture.hpp"
 
 class Engine;
+class WindowInputListener;
 
 struct WindowOptions {
   int width = 1280;
@@ -51,12 +53,27 @@ class SdlWindow {
   RgbaPicture capture();
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
   bool acceleratedRenderer() const;
+  // The renderer SDL picked ("opengl", "software"...).
+  std::string rendererName() const;
+  // Draws and presents the engine's current state again, changed or not (the benchmarks).
+  void redraw();
   // 30 or 60 frames a second, or 0 for the display's rate; at rest the window drops to
   // FramePacer::kIdleRate whatever the cap.
   void setFrameCap(int framesPerSecond);
   void setFullscreen(bool fullscreen);
   // Shows or hides the window (a hidden window runs its frames at the idle rate, undrawn).
   void setVisible(bool visible);
+  // Every frame advances the game by `seconds` and, when `paced`, the window paces itself to it,
+  // never idling (recordings and replays: the same frames give the same run); 0 goes back to
+  // the clock.
+  void setFixedFrameDelta(float seconds, bool paced = true);
+  // Runs after the frame's input was handed over and just before the frame itself.
+  void setBeforeFrame(std::function<void()> hook);
+  // Told of the player's input as it is handed to the engine (null: nobody).
+  void setInputListener(WindowInputListener* listener);
+  // Whether the player's pointer, key and gamepad input reaches the game (a replay plays its
+  // own); closing the window and F12 always work.
+  void setPlayerInput(bool on);
   // Frames drawn to the screen so far (a hidden or minimised window draws none).
   long framesPresented() const;
   bool idle() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/window_input_listener.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/pointer_system.hpp"
@@ -100,6 +101,7 @@ void SdlInput::pointer(int id, int phase, float x, float y) {
   // Engine screen points have y up; SDL's go down.
   const Vec2 at{x, static_cast<float>(engine_.screen().height) - y};
   engine_.pointers().push({id, static_cast<PointerPhase>(phase), at});
+  if (listener_) listener_->pointer(id, static_cast<PointerPhase>(phase), x, y);
 }
 
 int SdlInput::fingerPointer(SDL_TouchID touch, SDL_FingerID finger, bool create) {
@@ -121,7 +123,10 @@ void SdlInput::key(SDL_Keycode code, bool down) {
     if (code == SDLK_BACKSPACE) field->backspace();
     if (code == SDLK_RETURN || code == SDLK_KP_ENTER) field->endEdit();
   }
-  if (const char* name = keyName(code)) engine_.input().setKey(name, down);
+  if (const char* name = keyName(code)) {
+    engine_.input().setKey(name, down);
+    if (listener_) listener_->key(name, down);
+  }
 }
 
 void SdlInput::controllerAxis() {
@@ -131,15 +136,19 @@ void SdlInput::controllerAxis() {
   const float triggers =
       dead(axes_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT]) - dead(axes_[SDL_CONTROLLER_AXIS_TRIGGERLEFT]);
   const float vertical = std::fabs(triggers) > std::fabs(stickY) ? triggers : stickY;
-  // A stick at rest gives the axis back to the keys.
-  if (stickX != 0.0f)
-    engine_.input().holdAxis("Horizontal", stickX);
+  holdOrRelease("Horizontal", stickX, horizontal_);
+  holdOrRelease("Vertical", vertical, vertical_);
+}
+
+// A stick at rest gives the axis back to the keys.
+void SdlInput::holdOrRelease(const char* axis, float value, std::optional<float>& told) {
+  const std::optional<float> now = value != 0.0f ? std::optional(value) : std::nullopt;
+  if (now)
+    engine_.input().holdAxis(axis, *now);
   else
-    engine_.input().releaseAxis("Horizontal");
-  if (vertical != 0.0f)
-    engine_.input().holdAxis("Vertical", vertical);
-  else
-    engine_.input().releaseAxis("Vertical");
+    engine_.input().releaseAxis(axis);
+  if (now != told && listener_) listener_->axis(axis, now);
+  told = now;
 }
 
 void SdlInput::handle(const SDL_Event& e, float pointScale) {
@@ -194,8 +203,10 @@ void SdlInput::handle(const SDL_Event& e, float pointScale) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (const char* name = gamepadButtonName(e.cbutton.button))
+      if (const char* name = gamepadButtonName(e.cbutton.button)) {
         engine_.input().setKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (listener_) listener_->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+      }
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {

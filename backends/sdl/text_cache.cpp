@@ -59,6 +59,7 @@ void TextCache::endFrame() {
   constexpr long kKeepFrames = 300;
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.line.texture && onFree) onFree(it->second.line.texture);
       if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
       it = lines_.erase(it);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Rendered text lines as textures, by text and pixel size, with the game's one font. Entries not
 // used for a while are dropped, so changing labels (timers) do not pile up.
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,6 +26,8 @@ class TextCache {
   Line get(const std::string& text, int pixelSize);
   // Call once per frame: forgets lines unused for a few seconds of frames.
   void endFrame();
+  // Told of each line texture the cache frees before the end of the run.
+  std::function<void(SDL_Texture*)> onFree;
 
  private:
   TTF_Font* font(int pixelSize);

@@ -73,6 +73,7 @@ SDL_Texture* TextureCache::get(const Sprite& sprite) {
   for (auto p = pictures_.begin(); p != pictures_.end();) {
     if (p->second.picture.expired()) {
       opaque_.erase(p->second.texture);
+      if (p->second.texture && onFree) onFree(p->second.texture);
       if (p->second.texture) SDL_DestroyTexture(p->second.texture);
       p = pictures_.erase(p);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Sprite textures by name, loaded from sprites/NAME.png on first use and kept for the run.
 // A missing or broken file is logged once and drawn as a plain white rectangle.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,8 @@ class TextureCache {
   // the last copy of the sprite is gone.
   SDL_Texture* get(const Sprite& sprite);
   SDL_Texture* white() const { return white_; }
+  // Told of each texture the cache frees before the end of the run.
+  std::function<void(SDL_Texture*)> onFree;
   // True for a texture of this cache whose every pixel is opaque: drawn at full alpha it can
   // be copied without blending.
   bool opaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }

@@ -18,11 +18,12 @@ def base(title, start, plan_moves, best, **more):
 
 def level_1():
     hints = [
-        mk.ui_label("pedalText", (-330, 300), "Hold the pedal to drive, the brake to stop",
+        # The arrows point down at the pedal and the wheel (the sprite points down unturned).
+        mk.ui_label("pedalText", (-330, 328), "Hold the pedal to drive, the brake to stop",
                     anchor=(1, 0), box=(560, 60)),
-        mk.ui_arrow("pedalArrow", (-80, 260), -90, (1, 0)),
-        mk.ui_label("wheelText", (330, 330), "Drag the wheel round to steer", anchor=(0, 0)),
-        mk.ui_arrow("wheelArrow", (150, 300), -90, (0, 0)),
+        mk.ui_arrow("pedalArrow", (-80, 262), 0, (1, 0)),
+        mk.ui_label("wheelText", (330, 378), "Drag the wheel round to steer", anchor=(0, 0)),
+        mk.ui_arrow("wheelArrow", (150, 312), 0, (0, 0)),
     ]
     return base("straight ahead into the slot", (-1, 3, 0),
                 [("D", [("C", 90)], 60)], {"stars": 3}, hints=hints)

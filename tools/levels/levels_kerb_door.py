@@ -17,6 +17,7 @@ import room
 # the top of the screen.
 KERB_Y = room.CAP[3] - 1.0
 DOOR_BUTTON = "/Canvas/doorButton"
+DOOR_BUTTON_KEYS = {"target": DOOR_BUTTON, "kind": "Button", "set": "navigable", "arg": True}
 
 
 def kerb_pose(x, width):
@@ -44,17 +45,22 @@ def door(pose, width, depth, side=1, opens_near=True):
             "components": [{"kind": "SpriteRenderer", "sprite": "garage_door", "size": list(size),
                             "sortingOrder": -1},
                            {"kind": "BoxCollider2D", "size": list(size)},
+                           {"kind": "AudioSource", "clip": "door_open", "playOnAwake": False},
                            {"kind": "garageDoorBehaviour", "car": "/car",
                             "openDistance": 7.0 if opens_near else 0.0, "openingTime": 0.8,
                             "slideDistance": side * (width + 0.6),
-                            "onDoorOpening": [] if opens_near else [
-                                {"target": DOOR_BUTTON, "kind": "GameObject", "call": "SetActive",
-                                 "arg": False}]}]}
+                            "onDoorOpening": [
+                                {"target": "/garageDoor", "kind": "AudioSource", "call": "play"}] + (
+                                [] if opens_near else [
+                                    {"target": DOOR_BUTTON, "kind": "GameObject", "call": "SetActive",
+                                     "arg": False}])}]}
 
 
 def door_button():
-    """The canvas button that opens the door: top centre, below the progress bar, shown from the
-    start. Its level keeps the band at the top of the screen free of the lot (low_aisle_walls)."""
+    """The canvas button that opens the door: top centre, below the progress bar. The keys reach
+    it from the start of play (DOOR_BUTTON_KEYS), so that Enter or gamepad A press Ready before
+    and the door then: it is the only button of the running level they go to. Its level keeps
+    the band at the top of the screen free of the lot (low_aisle_walls)."""
     return {"name": "doorButton", "transform": {"position": [0, -52]},
             "components": [{"kind": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                             "sizeDelta": [340, 70], "pivot": [0.5, 1]},
@@ -109,13 +115,16 @@ def level_24():
 
 def level_25():
     # Down into a garage whose door opens as the car comes near; cars parked in the row beside it.
+    # A wide bay in the top row is the easy way out, for one star.
     parked = [mk.parked_car("parkedWest", (-7.4, -9.6), -90, "car_blue"),
               mk.parked_car("parkedMiddle", (-4.2, -9.6), 90, "car_green")]
     hints = [mk.ui_label("doorText", (0, -150), "The garage door opens as you drive up to it", 34,
                          (760, 60), anchor=(0.5, 1))]
     return lvl.base("the garage door opens as you come", (-15, 3, 0),
                     [("D", [("C", 180), ("R", 82), ("C", 80)], 60)], {"stars": 2, "size": (5.6, 2.7)},
-                    obstacles=parked, hints=hints, tune=[(0, 0, 60, 400), (0, 1, 40, 160), (0, 2, 20, 150)],
+                    obstacles=parked, hints=hints,
+                    slots=[{"name": "slotOpen", "stars": 1, "pos": (10.0, 9.8), "rot": 90}],
+                    tune=[(0, 0, 60, 400), (0, 1, 40, 160), (0, 2, 20, 150)],
                     aim={"x": 2.0, "y": -8.5, "heading": -90},
                     around=lambda pose: {"obstacles": garage_with_door(pose, 6.2, 3.3, side=-1)})
 
@@ -162,7 +171,8 @@ def level_27():
                     [("P", DOOR_BUTTON, 4), ("D", [("C", 200)], 70), ("R", [("R", 90), ("C", 80)], 60)],
                     {"stars": 3, "reverse": True, "size": (5.4, 2.6)},
                     walls=low_aisle_walls(), obstacles=parked, hints=hints, timed=True,
-                    ui_children=[door_button()], probe_obstacles=garage_at(aim),
+                    ui_children=[door_button()], on_start=[DOOR_BUTTON_KEYS],
+                    probe_obstacles=garage_at(aim),
                     tune=[(1, 0, 60, 360), (2, 0, 40, 160), (2, 1, 20, 160)],
                     aim={"x": aim[0], "y": aim[1], "heading": aim[2]},
                     around=lambda pose: {"obstacles": garage_at(pose)})

@@ -11,7 +11,6 @@ import levels as lvl
 import make_levels as mk
 import playfield
 import plan
-import runner
 
 HALF_HEIGHT = 12.5  # the follow camera's orthographic size: 25 m of the lot from top to bottom
 WALL = 0.5
@@ -109,10 +108,23 @@ def row(prefix, xs, y, heading, skip=(), clear=3.0,
     return out
 
 
+def slot_arrow(slots, target):
+    """The arrow at the screen's edge that points at the best slot while the view does not show
+    it; none while the level is probed without that slot."""
+    if not any(s["name"] == target for s in slots):
+        return None
+    return {"name": "slotArrow",
+            "components": [{"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                            "sizeDelta": [54, 72]},
+                           {"kind": "Image", "sprite": "hint_arrow", "raycastTarget": False, "enabled": False},
+                           {"kind": "slotArrowBehaviour", "target": "/" + target}]}
+
+
 def large(title, lot, start, plan_moves, best, **more):
     lv = {"title": title, "start": start, "plan": plan_moves, "best": best, "walls": lot.walls(),
           "camera": lot.camera(start), "compile": compile_keys, "check_view": check_view,
-          "view_center": (lot.width / 2, 0.0), "view_size": (lot.width, 30.0)}
+          "view_center": (lot.width / 2, 0.0), "view_size": (lot.width, 30.0),
+          "slot_arrow": lambda slots: slot_arrow(slots, best.get("name", "slotBest"))}
     lv.update(more)
     return lv
 
@@ -180,27 +192,8 @@ def check_view(lv, slots, script, frames):
     things = _boxes(lv["walls"] + lv.get("obstacles", []))
     things += [(s["name"], playfield.box_corners(s["pos"], s["rot"], s.get("size") or mk.SLOT_SIZES[s["stars"]]))
                for s in slots]
-    towed = "/car/trailer"
-    problems = []
-    for width, height in playfield.SIZES:
-        trace = runner.run("level_%d" % lv["n"], script, frames, size="%dx%d" % (width, height),
-                           trace=(runner.CAR, runner.STATE, "/Main Camera", towed))
-        states = [t[runner.STATE] for t in trace]
-        if "win" not in states:
-            problems.append("the solution does not win at %dx%d" % (width, height))
-            continue
-        along = []
-        for t in trace[:states.index("win") + 1]:
-            x, y, h = t[runner.CAR]
-            bodies = [("car", playfield.box_corners((x, y), h, mk.CAR_SIZE))]
-            if lv.get("towing"):
-                tx, ty, th = t[towed]
-                bodies.append(("trailer", playfield.box_corners((tx, ty), th, TRAILER_SIZE)))
-            along.append((t["/Main Camera"][:2], bodies))
-        for mirrored in (False, True):
-            for p in playfield.moving_view_problems(along, things, HALF_HEIGHT, width, height, mirrored):
-                problems.append("%s at %dx%d%s" % (p, width, height, ", left-handed" if mirrored else ""))
-    return problems
+    return playfield.solution_view_problems("level_%d" % lv["n"], script, frames, things, HALF_HEIGHT,
+                                            lv.get("towing", False))
 
 
 # --- The levels ------------------------------------------------------------------------------
@@ -265,9 +258,9 @@ def level_30():
 
     return with_trailer(large(
         "against the clock: the trailer between pillars", lot, (21.0, 2.0, 0),
-        [("D", [("C", 700), ("L", 70), ("C", 150)], 60)], rig_slot(3, 9.6, 3.2),
+        [("D", [("C", 790), ("L", 80), ("C", 95)], 60)], rig_slot(3, 9.6, 3.2),
         slots=[easy], obstacles=pillars, around=around, timed=True,
-        tune=[(0, 0, 400, 1100), (0, 1, 30, 120), (0, 2, 60, 300)],
+        tune=[(0, 0, 700, 900), (0, 1, 60, 100), (0, 2, 60, 110)],
         aim={"x": 70.0, "y": 11.0, "heading": 90}))
 
 

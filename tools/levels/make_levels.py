@@ -148,6 +148,7 @@ def scene(lv, slots):
         ui_children.append({"name": "hint", "components": [{"kind": "leftHandedLayoutBehaviour"}],
                             "children": hints})
         on_start.append(ev("/Canvas/hint", "GameObject", "SetActive", False))
+    on_start += lv.get("on_start", [])  # the level's own, e.g. showing a door's button
     flow[":gameBehaviour.eventOnGameStart"] = (
         on_start + prefab_field("level_flow", "gameBehaviour", "eventOnGameStart"))
     flow[":gameBehaviour.eventOnPlayerLose"] = (
@@ -160,6 +161,10 @@ def scene(lv, slots):
            "overrides": dict({":movementBehaviour.initialRotation": rot}, **lv.get("car_overrides", {}))}
     if lv.get("car_children"):
         car["children"] = lv["car_children"]
+    if lv.get("slot_arrow"):  # a canvas object that names a slot: only once the slot is laid out
+        arrow = lv["slot_arrow"](slots)
+        if arrow:
+            ui_children.append(arrow)
     ui_instance = {"prefab": "level_ui"}
     if ui:
         ui_instance["overrides"] = ui

@@ -54,6 +54,20 @@ RIGID_CONTROLS = {
 }
 
 
+# A loss (a crash or the time running out) stops the car where it is, as the kinematic car's
+# movement is switched off: the motor and the steered wheels let go and the body's drag takes its
+# speed away within a few physics steps, whatever the pedals still hold.
+STOP_ON_LOSE = [
+    {"target": "/car", "kind": "ackMotorBehaviour", "set": "enabled", "arg": False},
+    {"target": "/car/wheelFL", "kind": "ackSteerBehaviour", "set": "enabled", "arg": False},
+    {"target": "/car/wheelFR", "kind": "ackSteerBehaviour", "set": "enabled", "arg": False},
+    {"target": "/car", "kind": "Rigidbody2D", "set": "drag", "arg": 40},
+    {"target": "/car", "kind": "Rigidbody2D", "set": "angularDrag", "arg": 40},
+    {"target": "/Canvas/pauseButton", "kind": "GameObject", "call": "SetActive", "arg": False},
+    {"target": "/Canvas/losePanel", "kind": "GameObject", "call": "SetActive", "arg": True},
+]
+
+
 def crate(name, pos, size=(1.6, 1.6), mass=0.5):
     """A loose obstacle the car may push: dynamic, not an "enemy"."""
     return {"name": name, "transform": {"position": list(pos)},
@@ -65,7 +79,8 @@ def crate(name, pos, size=(1.6, 1.6), mass=0.5):
 
 def rigid_level(n, car_pos, car_rot, slots, walls, extras=(), time_limit=None):
     flow = {":statsBehaviour.statsVariableName": "level_%d_time" % n,
-            ":levelProgressBehaviour.levelNumber": n}
+            ":levelProgressBehaviour.levelNumber": n,
+            ":gameBehaviour.eventOnPlayerLose": STOP_ON_LOSE}
     ui = dict(RIGID_CONTROLS)
     ui.update(panel_overrides(n, LEVELS))
     if time_limit:

@@ -86,9 +86,9 @@ def covered(zones, pos, rot, size):
 
 
 # A view that moves (the follow camera): what the player must see is what the car could reach
-# before it can stop. Along every frame of a solution, the car and its trailer stay clear of the
-# controls, and so does every part of a wall, pillar, parked car or slot that lies within NEAR
-# metres of the car's bounds (at top speed, about 3.8 m/s, a reaction of 0.4 s and a stop of
+# before it can stop. Along every frame of a solution, the car and its trailer stay on screen and
+# clear of the controls, and so does every part of a wall, pillar, parked car or slot that lies
+# within NEAR metres of the car's bounds (at top speed, about 3.8 m/s, a reaction of 0.4 s and a stop of
 # 1.5 m come to about 3 m). Farther things may pass under a control as the view slides by.
 NEAR = 3.0
 
@@ -120,10 +120,18 @@ def moving_view_problems(frames, things, half_height, width, height, mirrored=Fa
     control, at the first frame it is hidden."""
     seen, problems = set(), []
     boxes = [(name, _bounds(c)) for name, c in things]
+    half_width = half_height * width / height
     for f, (camera, bodies) in enumerate(frames, 1):
         zones = view_zones(camera, half_height, width, height, mirrored)
         car = _bounds([p for _, c in bodies for p in c])
         near = (car[0] - NEAR, car[1] - NEAR, car[2] + NEAR, car[3] + NEAR)
+        view = (camera[0] - half_width, camera[1] - half_height, camera[0] + half_width, camera[1] + half_height)
+        # What is near must be on screen at all.
+        for name, box in [(n, _bounds(c)) for n, c in bodies] + [(n + " near the car", _meet(b, near))
+                                                                 for n, b in boxes]:
+            if box and _meet(box, view) != box and (name, "edge") not in seen:
+                seen.add((name, "edge"))
+                problems.append("%s off the window's edge at frame %d" % (name, f))
         for zone in zones:
             for name, corners in bodies:
                 if _meet(_bounds(corners), zone[1:]) and (name, zone[0]) not in seen:
@@ -134,4 +142,34 @@ def moving_view_problems(frames, things, half_height, width, height, mirrored=Fa
                 if part and _meet(part, zone[1:]) and (name, zone[0]) not in seen:
                     seen.add((name, zone[0]))
                     problems.append("%s near the car under %s at frame %d" % (name, zone[0], f))
+    return problems
+
+
+CAR_SIZE = (4.2, 1.9)
+TRAILER_SIZE = (2.8, 1.8)
+
+
+def solution_view_problems(level, script, frames, things, half_height, towing=False):
+    """Plays the solution of `level` at every supported window shape and checks the moving view
+    along it in both hand layouts (moving_view_problems). things: [(name, corners)]."""
+    import runner
+    towed = "/car/trailer"
+    problems = []
+    for width, height in SIZES:
+        trace = runner.run(level, script, frames, size="%dx%d" % (width, height),
+                           trace=(runner.CAR, runner.STATE, "/Main Camera") + ((towed,) if towing else ()))
+        states = [t[runner.STATE] for t in trace]
+        if "win" not in states:
+            problems.append("the solution does not win at %dx%d" % (width, height))
+            continue
+        along = []
+        for t in trace[:states.index("win") + 1]:
+            x, y, h = t[runner.CAR]
+            bodies = [("car", box_corners((x, y), h, CAR_SIZE))]
+            if towing:
+                bodies.append(("trailer", box_corners(t[towed][:2], t[towed][2], TRAILER_SIZE)))
+            along.append((t["/Main Camera"][:2], bodies))
+        for mirrored in (False, True):
+            for p in moving_view_problems(along, things, half_height, width, height, mirrored):
+                problems.append("%s at %dx%d%s" % (p, width, height, ", left-handed" if mirrored else ""))
     return problems

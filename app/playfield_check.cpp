@@ -1,0 +1,277 @@
+#include "app/playfield_check.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "app/input_script.hpp"
+#include "app/key_controls.hpp"
+#include "app/script_player.hpp"
+#include "app/start_scene.hpp"
+#include "camera/smooth_camera_2d.hpp"
+#include "flow/game_behaviour.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/util/random.hpp"
+
+namespace {
+
+const char* const kControls[] = {"/Canvas/controls/steeringWheel",
+                                 "/Canvas/controls/throttlePedal",
+                                 "/Canvas/controls/brakePedal",
+                                 "/Canvas/controls/baseicGearStick",
+                                 "/Canvas/controls/throttleIndicator",
+                                 "/Canvas/controls/brakeIndicator",
+                                 "/Canvas/pauseButton",
+                                 "/Canvas/cronoText",
+                                 "/Canvas/cronoIndicator",
+                                 "/Canvas/doorButton"};
+
+void collect(GameObject& o, const std::string& parent,
+             std::vector<std::pair<std::string, GameObject*>>& out) {
+  const std::string path = parent + "/" + o.name();
+  out.emplace_back(path, &o);
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    collect(*o.child(i), path, out);
+}
+
+struct Pose {
+  Vec3 position;
+  float rotation;
+};
+
+Pose poseOf(GameObject& o) {
+  return {o.transform().position(), o.transform().rotation()};
+}
+
+void place(GameObject& o, const Pose& pose) {
+  o.transform().setPosition(pose.position);
+  o.transform().setRotation(pose.rotation);
+}
+
+// Where the view, the car and its trailer stood on each frame of the solution, up to the win.
+struct Drive {
+  std::vector<Pose> camera, car, trailer;
+  bool won = false;
+};
+
+// A fresh engine on the level at the layout, as the window would show it.
+std::unique_ptr<Engine> levelAt(const std::string& scene, const PlayfieldLayout& layout,
+                                const RuntimeOptions& runtime) {
+  EngineConfig config;
+  config.screen = {layout.width, layout.height, 96.0f};
+  config.userAssetDirs = runtime.assetDirs;
+  auto engine = std::make_unique<Engine>(gameRegistry(), config);
+  RuntimeOptions options = runtime;
+  options.memoryStore = true;
+  options.adsDisabled = true;
+  installRuntime(*engine, options);
+  engine->prefs().setInt("option_left_handed", layout.leftHanded ? 2 : 1);
+  if (!loadStartScene(*engine, scene)) return nullptr;
+  return engine;
+}
+
+Drive drive(const std::string& scene, const std::string& label, const std::string& text,
+            const PlayfieldLayout& layout, const RuntimeOptions& runtime) {
+  Drive d;
+  ParsedScript script = parseInputScript(label, text);
+  if (!script.errors.empty()) return d;
+  Random::seed(7);
+  auto engine = levelAt(scene, {layout.width, layout.height, false}, runtime);
+  if (!engine) return d;
+  installKeyControls(*engine);
+  ScriptPlayer player(*engine, std::move(script), label);
+  GameObject* car = objectByPath(*engine, "/car");
+  GameObject* trailer = objectByPath(*engine, "/car/trailer");
+  const Camera* camera = Camera::main(*engine);
+  if (!car || !camera) return d;
+  for (long frame = 1; frame <= 20000 && !d.won; ++frame) {
+    player.beforeFrame();
+    if (engine->quitRequested()) break;
+    engine->scenes().finishBackgroundReads();
+    engine->runFrame(1.0f / 64.0f);
+    d.camera.push_back(poseOf(camera->gameObject()));
+    d.car.push_back(poseOf(*car));
+    if (trailer) d.trailer.push_back(poseOf(*trailer));
+    const auto games = engine->findAll<gameBehaviour>();
+    d.won = !games.empty() && games.front()->currentStateID() == GameStates::win;
+  }
+  return d;
+}
+
+std::optional<ScreenBox> meet(const ScreenBox& a, const ScreenBox& b) {
+  const ScreenBox m{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                    std::min(a.y1, b.y1)};
+  if (m.x0 < m.x1 && m.y0 < m.y1) return m;
+  return std::nullopt;
+}
+
+ScreenBox around(const ScreenBox& a, const ScreenBox& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, GameObject*>> everyObjectByPath(Engine& engine) {
+  std::vector<std::pair<std::string, GameObject*>> out;
+  for (GameObject* root : engine.roots())
+    collect(*root, "", out);
+  return out;
+}
+
+GameObject* objectByPath(Engine& engine, const std::string& path) {
+  for (const auto& [p, o] : everyObjectByPath(engine))
+    if (p == path) return o;
+  return nullptr;
+}
+
+std::vector<std::pair<std::string, ScreenBox>> controlZones(Engine& engine) {
+  std::vector<std::pair<std::string, ScreenBox>> out;
+  for (const char* path : kControls) {
+    GameObject* o = objectByPath(engine, path);
+    auto* rect = o && o->activeInHierarchy() ? o->getComponent<RectTransform>() : nullptr;
+    if (!rect) continue;
+    const auto c = rect->screenRect();
+    out.emplace_back(path, ScreenBox{c[0].x, c[0].y, c[2].x, c[2].y});
+  }
+  return out;
+}
+
+ScreenBox screenBoxOf(const Camera& camera, GameObject& o) {
+  Vec2 size{1.0f, 1.0f}, offset;
+  if (auto* box = o.getComponent<BoxCollider2D>()) {
+    size = box->size;
+    offset = box->offset;
+  }
+  ScreenBox out{1e9f, 1e9f, -1e9f, -1e9f};
+  for (float sx : {-0.5f, 0.5f}) {
+    for (float sy : {-0.5f, 0.5f}) {
+      const Vec3 local{offset.x + sx * size.x, offset.y + sy * size.y, 0.0f};
+      const Vec3 p = camera.worldToScreenPoint(o.transform().transformPoint(local));
+      out = {std::min(out.x0, p.x), std::min(out.y0, p.y), std::max(out.x1, p.x),
+             std::max(out.y1, p.y)};
+    }
+  }
+  return out;
+}
+
+std::vector<GameObject*> playfieldThings(Engine& engine, bool player) {
+  std::vector<GameObject*> out;
+  for (const auto& [path, o] : everyObjectByPath(engine))
+    if (o->activeInHierarchy() && (o->compareTag("enemy") || o->compareTag("enemy_car") ||
+                                   o->compareTag("Finish") || (player && o->compareTag("Player"))))
+      out.push_back(o);
+  return out;
+}
+
+std::string PlayfieldLayout::describe() const {
+  return std::to_string(width) + "x" + std::to_string(height) + (leftHanded ? ", left-handed" : "");
+}
+
+std::vector<PlayfieldLayout> playfieldLayouts() {
+  std::vector<PlayfieldLayout> out;
+  const std::pair<int, int> sizes[] = {{1280, 720}, {1280, 800}, {1024, 768}, {1680, 720}};
+  for (const auto& [w, h] : sizes)
+    for (const bool leftHanded : {false, true})
+      out.push_back({w, h, leftHanded});
+  return out;
+}
+
+void showPauseButton(Engine& engine) {
+  if (GameObject* pause = objectByPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
+}
+
+PlayfieldScan scanPlayfield(Engine& engine) {
+  PlayfieldScan scan;
+  const auto zones = controlZones(engine);
+  scan.controls = zones.size();
+  const Camera* camera = Camera::main(engine);
+  if (!camera) return scan;
+  for (GameObject* o : playfieldThings(engine, true)) {
+    ++scan.things;
+    const ScreenBox box = screenBoxOf(*camera, *o);
+    for (const auto& [name, zone] : zones)
+      if (box.overlaps(zone))
+        scan.overlaps.push_back(o->name() + " (" + o->tag() + ") under " + name);
+  }
+  return scan;
+}
+
+PlayfieldRun runPlayfield(const std::string& scene, const PlayfieldLayout& layout,
+                          const RuntimeOptions& runtime) {
+  PlayfieldRun run;
+  auto engine = levelAt(scene, layout, runtime);
+  if (!engine) return run;
+  run.loaded = true;
+  engine->runFrame(1.0f / 64.0f);
+  showPauseButton(*engine);
+  engine->runFrame(1.0f / 64.0f);
+  run.followed = followsTheCar(*engine);
+  run.scan = scanPlayfield(*engine);
+  return run;
+}
+
+bool followsTheCar(Engine& engine) {
+  const Camera* camera = Camera::main(engine);
+  return camera && camera->gameObject().getComponent<SmoothCamera2D>();
+}
+
+std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene,
+                                                   const std::string& solutionLabel,
+                                                   const std::string& solutionText,
+                                                   const PlayfieldLayout& layout,
+                                                   const RuntimeOptions& runtime) {
+  std::vector<std::string> out;
+  const Drive d = drive(scene, solutionLabel, solutionText, layout, runtime);
+  if (!d.won) return {"the solution does not win, so its drive is not checked"};
+  auto engine = levelAt(scene, layout, runtime);
+  if (!engine) return {"the level does not load"};
+  engine->runFrame(1.0f / 64.0f);
+  showPauseButton(*engine);
+  engine->runFrame(1.0f / 64.0f);
+  const auto zones = controlZones(*engine);
+  Camera* camera = Camera::main(*engine);
+  GameObject* car = objectByPath(*engine, "/car");
+  GameObject* trailer = objectByPath(*engine, "/car/trailer");
+  if (!camera || !car) return {"no main camera or no \"car\" to follow"};
+  const std::vector<GameObject*> things = playfieldThings(*engine, false);
+  const float near =
+      kNearMetres * static_cast<float>(layout.height) / (2.0f * camera->orthographicSize);
+  const ScreenBox window{0.0f, 0.0f, static_cast<float>(layout.width),
+                         static_cast<float>(layout.height)};
+  std::set<std::string> reported;
+  auto report = [&](const std::string& what, const std::string& where, std::size_t f) {
+    if (reported.insert(what + where).second)
+      out.push_back(what + " under " + where + " at frame " + std::to_string(f + 1));
+  };
+  for (std::size_t f = 0; f < d.car.size(); ++f) {
+    place(camera->gameObject(), d.camera[f]);
+    place(*car, d.car[f]);
+    if (trailer && f < d.trailer.size()) place(*trailer, d.trailer[f]);
+    std::vector<std::pair<std::string, ScreenBox>> bodies = {
+        {"the car", screenBoxOf(*camera, *car)}};
+    if (trailer) bodies.emplace_back("the trailer", screenBoxOf(*camera, *trailer));
+    ScreenBox reach = bodies.front().second;
+    for (const auto& [name, box] : bodies)
+      reach = around(reach, box);
+    reach = {reach.x0 - near, reach.y0 - near, reach.x1 + near, reach.y1 + near};
+    for (const auto& [name, box] : bodies)
+      if (!box.within(window)) report(name, "the window's edge", f);
+    for (GameObject* o : things)
+      if (auto part = meet(screenBoxOf(*camera, *o), reach); part && !part->within(window))
+        report(o->name() + " (" + o->tag() + ") near the car", "the window's edge", f);
+    for (const auto& [control, zone] : zones) {
+      for (const auto& [name, box] : bodies)
+        if (box.overlaps(zone)) report(name, control, f);
+      for (GameObject* o : things)
+        if (auto part = meet(screenBoxOf(*camera, *o), reach); part && part->overlaps(zone))
+          report(o->name() + " (" + o->tag() + ") near the car", control, f);
+    }
+  }
+  return out;
+}
