@@ -66,12 +66,18 @@ void KeyControls::frameEnd() {
   // Keys typed into a field are text, not driving.
   const bool typing = engine_.pointers().focusedInputField() != nullptr;
   const float vertical = typing ? 0.0f : axis("Vertical");
+  const float horizontal = typing ? 0.0f : axis("Horizontal");
+  // G and gamepad Y: keys no menu uses (Enter and A press buttons, Escape and B go back).
+  const bool gear = !typing && (in.keyPressed("g") || in.keyPressed("gamepad y"));
+  // Nothing asked and nothing held: no control to look up.
+  if (vertical == 0.0f && horizontal == 0.0f && !gear && !throttle_.down && !brake_.down &&
+      !wheel_.down)
+    return;
   const WiredControls controls = findWiredControls(engine_);
   pedal(controls.throttle, kThrottlePointer, throttle_, std::max(vertical, 0.0f));
   pedal(controls.brake, kBrakePointer, brake_, std::max(-vertical, 0.0f));
-  steer(controls.wheel, typing ? 0.0f : axis("Horizontal"));
-  // G and gamepad Y: keys no menu uses (Enter and A press buttons, Escape and B go back).
-  if (!typing && (in.keyPressed("g") || in.keyPressed("gamepad y"))) shiftGear(controls.gearStick);
+  steer(controls.wheel, horizontal);
+  if (gear) shiftGear(controls.gearStick);
 }
 
 // Only when the control itself would take the press: a panel over it (pause, results) is not

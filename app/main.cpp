@@ -35,7 +35,8 @@ constexpr const char* kUsage =
                     1/60) from --seed, without ads and on a fresh store unless --store is
                     given, so the script replays exactly (the file ends with the command)
       --replay FILE  play an input script in the window instead of the player's input, on the
-                    same terms, to watch a recorded run or a level's solution
+                    same terms, to watch a recorded run or a level's solution; once it has
+                    played out (without a quit) the player takes over
       play with the mouse or touch on the on-screen controls, or with keys: Up/W throttle,
       Down/S brake, Left/Right or A/D steer, G gear; arrows/Tab move between buttons, Enter
       presses, Escape goes back or pauses; a gamepad's triggers or left stick drive and steer,

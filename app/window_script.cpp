@@ -81,8 +81,10 @@ std::unique_ptr<WindowScript> startReplay(Engine& engine, SdlWindow& window,
   auto replay = std::make_unique<Replay>(engine, std::move(script), label);
   ScriptPlayer* player = &replay->player();
   window.setPlayerInput(false);
-  window.setBeforeFrame([player, &engine] {
+  // Once the script has played out, the player takes over from where it ended.
+  window.setBeforeFrame([player, &engine, &window] {
     player->beforeFrame();
+    if (player->finished()) window.setPlayerInput(true);
     settleLoads(engine);
   });
   return replay;

@@ -269,4 +269,29 @@ TEST_F(EngineTest, IdleComponentsLeaveTheFrameLists) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"p.start", "p.fixedUpdate", "p.update"}));
 }
 
+// Look-ups are remembered between calls: a service installed, replaced or cleared afterwards
+// must be what the next look-up finds.
+TEST(Services, LookUpsFollowInstallReplaceAndClear) {
+  struct Clock {
+    int id = 0;
+  };
+  struct Other {};
+  ServiceSet services;
+  EXPECT_EQ(services.get<Clock>(), nullptr);
+  auto first = std::make_shared<Clock>(Clock{1});
+  services.install(first);
+  EXPECT_EQ(services.get<Clock>(), first.get());
+  EXPECT_EQ(services.get<Other>(), nullptr);
+  auto second = std::make_shared<Clock>(Clock{2});
+  services.install(second);
+  EXPECT_EQ(services.get<Clock>()->id, 2);
+  services.clear();
+  EXPECT_EQ(services.get<Clock>(), nullptr);
+  // Another set answers for itself, whatever the first one remembered.
+  ServiceSet other;
+  services.install(first);
+  EXPECT_EQ(services.get<Clock>(), first.get());
+  EXPECT_EQ(other.get<Clock>(), nullptr);
+}
+
 }  // namespace

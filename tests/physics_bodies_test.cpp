@@ -359,6 +359,14 @@ TEST(SharedStaticBodies, CollidersWithoutABodyShareAFewBox2DBodies) {
     made[static_cast<std::size_t>(i)]->setActive(true);
   scene.frames(1);
   EXPECT_EQ(world.boxBodyCount(), 3 + 1);
+  // Taken away in a scattered order, from the middle of each shared body's list, and put back.
+  for (int i = 0; i < 300; ++i)
+    made[static_cast<std::size_t>(i * 7 % 600)]->setActive(false);
+  scene.frames(1);
+  for (int i = 0; i < 300; ++i)
+    made[static_cast<std::size_t>(i * 7 % 600)]->setActive(true);
+  scene.frames(1);
+  EXPECT_EQ(world.boxBodyCount(), 3 + 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -222,6 +223,54 @@ TEST(RecordReplay, TheWindowReplaysASolutionFrameForFrameAndIgnoresThePlayer) {
                         readFile(solution));
   ASSERT_TRUE(headless.exitedCleanly) << headless.stderrText;
   EXPECT_EQ(firstWin(headless), windowWin);
+}
+
+// A script without a quit hands the window back to the player once it has played out.
+TEST(RecordReplay, OnceTheScriptHasPlayedOutThePlayerTakesOver) {
+  TempFolder folder;
+  const fs::path script = folder.path() / "ready.txt";
+  std::ofstream(script) << "5 press /Canvas/readyButton\n";
+  WindowRunOptions options;
+  options.scene = "level_1";
+  options.dt = kDelta;
+  options.replay = script;
+  ScriptedWindow w;
+  std::string error;
+  ASSERT_TRUE(w.open(options, &error)) << error;
+  pushKey(SDL_KEYDOWN, SDLK_g);  // during the replay: not the player's turn yet
+  w.window->run(4);
+  EXPECT_FALSE(w.engine->input().key("g"));
+  w.window->run(300);  // past the script's last line and the count-down
+  pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+  w.window->run(2);
+  EXPECT_TRUE(w.engine->input().key("escape"));
+  w.window->run(30);
+  EXPECT_EQ(w.engine->clock().timeScale(), 0.0f) << "Escape paused the level";
+}
+
+// A script that cannot be read, or a recording that cannot be written, stops the window before
+// its first frame, with the reason.
+TEST(RecordReplay, AScriptThatCannotBeUsedStopsTheWindowRun) {
+  TempFolder folder;
+  const fs::path bad = folder.path() / "bad.txt";
+  std::ofstream(bad) << "1 key Shift down\n";
+  const struct {
+    std::optional<fs::path> record, replay;
+  } cases[] = {{folder.path() / "no" / "such" / "folder.txt", std::nullopt},
+               {std::nullopt, folder.path() / "missing.txt"},
+               {std::nullopt, bad},
+               {std::nullopt, fs::path("/dev/zero")}};
+  for (const auto& c : cases) {
+    WindowRunOptions options;
+    options.scene = "demo";
+    options.record = c.record;
+    options.replay = c.replay;
+    SCOPED_TRACE((c.record ? *c.record : *c.replay).string());
+    ScriptedWindow w;
+    std::string error;
+    EXPECT_FALSE(w.open(options, &error));
+    EXPECT_EQ(error, "the window script did not start");
+  }
 }
 
 struct KeyCatcher : WindowInputListener {

@@ -141,6 +141,11 @@ TEST_F(RunnerOptions, InputsThatCannotBeUsedAreRefusedWithAClearMessage) {
        "--size is at most 4096x4096 (the software renderer cannot draw larger screens)"},
       {"--headless --scene demo --frames 1 --assets " + dir() + "/none",
        "--assets expects a folder"},
+      {"--headless --scene demo --frames 1 --record " + dir() + "/r.txt",
+       "--record and --replay are for the window; headless runs take --input"},
+      {"--record " + dir() + "/r.txt --replay " + dir() + "/r.txt",
+       "--record and --replay are one each, and not together"},
+      {"--check-level", "--check-level needs at least one level"},
   };
   for (const Case& c : cases) {
     const Outcome r = parking(c.args);

@@ -263,6 +263,7 @@ void Box2DWorld::rebuild(ColliderRec& rec, BodyRec* owner) {
   destroyFixtures(rec);
   BodyRec& target = owner ? *owner : sharedStaticBody();
   rec.owner = &target;
+  rec.ownerSlot = target.colliders.size();
   target.colliders.push_back(&rec);
   if (!owner) addToGroup(rec);
   createFixtures(rec);
@@ -329,7 +330,15 @@ void Box2DWorld::destroyFixtures(ColliderRec& rec) {
   owner.massDirty = true;
   rec.fixtures.clear();
   rec.tags.clear();
-  eraseValue(owner.colliders, &rec);
+  if (owner.rb) {
+    eraseValue(owner.colliders, &rec);  // a body's own colliders keep their order
+  } else {
+    // A shared body holds up to hundreds: the last one takes the leaving one's place.
+    auto& list = owner.colliders;
+    list[rec.ownerSlot] = list.back();
+    list[rec.ownerSlot]->ownerSlot = rec.ownerSlot;
+    list.pop_back();
+  }
   if (rec.groupSlot >= 0) removeFromGroup(rec);
   rec.owner = nullptr;
 }

@@ -104,6 +104,9 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     // For colliders on a shared body: their group (by root object) and their index in it.
     const GameObject* groupRoot = nullptr;
     std::ptrdiff_t groupSlot = -1;
+    // Its index in the owner's list of colliders; kept up to date on shared bodies, whose
+    // lists are unordered.
+    std::size_t ownerSlot = 0;
     bool pending = false;
     bool removed = false;
     bool warned = false;

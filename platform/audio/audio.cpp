@@ -51,7 +51,8 @@ void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) {
 }
 
 void AudioSystem::update(float unscaledDelta) {
-  for (AudioSource* source : allSources()) {
+  engine_.findAllInto(sources_, true);
+  for (AudioSource* source : sources_) {
     if (!source->isPlaying()) continue;
     source->advance(unscaledDelta, clipDuration(source->clip.name));
     if (output_ && source->isPlaying()) {

@@ -54,6 +54,7 @@ class AudioSystem {
   float listener_volume_ = 1.0f;
   std::shared_ptr<AudioOutput> output_;
   std::map<std::string, float> durations_;
+  std::vector<AudioSource*> sources_;  // update's list, kept between frames
 };
 
 // Seconds of sound in a WAV file; an error text in `error` (and 0) when it cannot be read.

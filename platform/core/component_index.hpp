@@ -44,9 +44,10 @@ class ComponentIndex {
   // Whether the component is a T, without a dynamic_cast once its kind has been seen.
   template <class T>
   bool is(const Component& c) const;
-  // Components that are a T, in the order they were added; `keep` filters them.
+  // Components that are a T, in the order they were added, into `out` (cleared first, so that
+  // a caller running every frame keeps its buffer); `keep` filters them.
   template <class T, class Keep>
-  std::vector<T*> all(Keep keep) const;
+  void allInto(std::vector<T*>& out, Keep keep) const;
 
  private:
   struct KindList {
@@ -128,8 +129,8 @@ const std::vector<int>& ComponentIndex::matching() const {
 }
 
 template <class T, class Keep>
-std::vector<T*> ComponentIndex::all(Keep keep) const {
-  std::vector<T*> out;
+void ComponentIndex::allInto(std::vector<T*>& out, Keep keep) const {
+  out.clear();
   const std::vector<int>& kinds = matching<T>();
   for (int k : kinds)
     for (Component* c : lists_[static_cast<std::size_t>(k)].items)
@@ -143,5 +144,4 @@ std::vector<T*> ComponentIndex::all(Keep keep) const {
   if (kinds.size() > 1)
     std::stable_sort(out.begin(), out.end(),
                      [](const T* a, const T* b) { return sequenceOf(a) < sequenceOf(b); });
-  return out;
 }

@@ -35,6 +35,7 @@ Engine::~Engine() {
     root->destroyed_ = true;
     destroy_queue_.push_back(root->id());
   }
+  freed_.reserve(objects_.size());
   flushDestroyed();
   systems_.clear();
   services_.clear();
@@ -431,6 +432,9 @@ void Engine::releaseFreed() {
 }
 
 void Engine::destroySceneObjects() {
+  // Room for every object up front: growing the list while thousands of objects go would hand
+  // large blocks back to the allocator again and again.
+  freed_.reserve(objects_.size());
   for (GameObject* root : std::vector<GameObject*>(roots_)) {
     if (root->persistent_ || root->destroyed_) continue;
     root->destroyed_ = true;

@@ -77,6 +77,9 @@ class Engine {
   // in the order the components were added. Costs what there is of T, not the scene's size.
   template <class T>
   std::vector<T*> findAll(bool includeInactive = false) const;
+  // The same into `out`, for per-frame systems that keep their buffer.
+  template <class T>
+  void findAllInto(std::vector<T*>& out, bool includeInactive = false) const;
   std::size_t objectCount() const { return objects_.size(); }
   // Replaces `out` with the watched objects (GameObject::setMovesWatched) whose subtree moved
   // since the last call, each once, in the order they first moved.
@@ -173,7 +176,14 @@ class Engine {
 
 template <class T>
 std::vector<T*> Engine::findAll(bool includeInactive) const {
-  return index_.all<T>([includeInactive](const Component& c) {
+  std::vector<T*> out;
+  findAllInto(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void Engine::findAllInto(std::vector<T*>& out, bool includeInactive) const {
+  index_.allInto(out, [includeInactive](const Component& c) {
     return includeInactive || c.gameObject().activeInHierarchy();
   });
 }

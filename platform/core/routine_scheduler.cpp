@@ -126,11 +126,15 @@ void RoutineScheduler::resumeFrameWaits() {
 
 void RoutineScheduler::resumeEndOfFrameWaits() {
   const std::size_t count = entries_.size();
+  // The list is kept between frames (taken out while in use, should a routine get here again).
   std::vector<std::size_t> due_now;
+  due_now.swap(due_scratch_);
+  due_now.clear();
   for (std::size_t i = 0; i < count; ++i)
     if (!entries_[i].dead && due(entries_[i].handle.promise(), true)) due_now.push_back(i);
   for (std::size_t i : due_now)
     if (!entries_[i].dead) resume(i);
+  due_scratch_.swap(due_now);
   sweep();
 }
 

@@ -41,6 +41,7 @@ class RoutineScheduler {
 
   const FrameClock& clock_;
   std::vector<Entry> entries_;
+  std::vector<std::size_t> due_scratch_;
   std::uint64_t next_id_ = 1;
   int resuming_depth_ = 0;
   bool needs_sweep_ = false;

@@ -97,6 +97,18 @@ class Lot:
                                 "limitsOnZ": [-10, -10]}]}
 
 
+def in_bays(objects):
+    """Paints a bay under each parked car, open towards the car's rear (the way it came in): a
+    lot of marked bays, not cars dropped on bare asphalt. Drawing only: no collider, no tag."""
+    for o in objects:
+        if o.get("tag") == "enemy_car":
+            o.setdefault("children", []).append(
+                {"name": "bay", "transform": {"position": [0.2, 0, 0.2]},
+                 "components": [{"kind": "SpriteRenderer", "sprite": "slot", "size": [5.4, 2.7],
+                                 "sortingOrder": 0}]})
+    return objects
+
+
 def row(prefix, xs, y, heading, skip=(), clear=3.0,
         sprites=("car_blue", "car_green", "car_white", "car_yellow")):
     """Parked cars side by side at the x values, leaving out any within `clear` m of an x in `skip`."""
@@ -105,7 +117,7 @@ def row(prefix, xs, y, heading, skip=(), clear=3.0,
         if any(abs(x - s) < clear for s in skip):
             continue
         out.append(mk.parked_car("%s%d" % (prefix, i), (x, y), heading, sprites[i % len(sprites)]))
-    return out
+    return in_bays(out)
 
 
 def slot_arrow(slots, target):
@@ -210,7 +222,7 @@ def level_28():
         x = pose[0]
         cars = (row("parkedTop", [18.0 + 3.0 * i for i in range(22)], 10.5, 90, skip=(x,), clear=6.0) +
                 row("parkedBottom", [18.0 + 3.0 * i for i in range(22)], -10.5, -90, skip=(27.0,)))
-        return {"obstacles": lvl.neighbours(pose, 3.0, ("car_red", "car_orange")) + cars}
+        return {"obstacles": in_bays(lvl.neighbours(pose, 3.0, ("car_red", "car_orange"))) + cars}
 
     return large("a long lot the camera follows", lot, (17.0, -3.0, 0),
                  [("D", [("C", 800), ("L", 60), ("C", 60)], 60)], {"stars": 3},
@@ -226,7 +238,7 @@ def level_29():
 
     def around(pose):
         x = pose[0]
-        return {"obstacles": (lvl.neighbours(pose, 3.4, ("car_white", "car_red")) +
+        return {"obstacles": (in_bays(lvl.neighbours(pose, 3.4, ("car_white", "car_red"))) +
                               row("parkedBottom", [20.0 + 3.0 * i for i in range(21)], -10.5, -90,
                                   skip=(x,), clear=6.5) +
                               row("parkedTop", [20.0 + 3.0 * i for i in range(21)], 10.5, 90))}
@@ -250,7 +262,7 @@ def level_30():
 
     def around(pose):
         x = pose[0]
-        return {"obstacles": (lvl.neighbours(pose, 3.3, ("car_green", "car_white")) +
+        return {"obstacles": (in_bays(lvl.neighbours(pose, 3.3, ("car_green", "car_white"))) +
                               row("parkedTop", [20.0 + 3.0 * i for i in range(21)], 10.5, 90,
                                   skip=(x,), clear=6.5) +
                               row("parkedBottom", [20.0 + 3.0 * i for i in range(21)], -10.5, -90,

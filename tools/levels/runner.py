@@ -26,10 +26,7 @@ def run(scene, script, frames, trace=(CAR, SPEED, STATE, SLOT), assets=None, siz
         args = [BINARY, "--headless", "--no-ads", "--seed", "7", "--dt", str(DT),
                 "--frames", str(frames), "--store", os.path.join(tmp, "store.sqlite"),
                 "--input", script_file, "--trace", ",".join(trace)]
-        if os.path.isabs(scene) or scene.endswith(".json"):
-            args += ["--scene-file", scene]
-        else:
-            args += ["--scene", scene]
+        args += ["--scene", scene]  # a name, or the path of a scene file
         if assets or ASSETS:
             args += ["--assets", assets or ASSETS]
         if size:
