@@ -214,6 +214,26 @@ TEST(CanvasLayout, ChangesToTheTreeReachTheNextLayout) {
   EXPECT_FALSE(second.getComponent<Canvas>()->isRootCanvas());
 }
 
+// A tree flattened while objects are being freed (from a callback of one of them) still holds
+// them; the layout after the flush must not use it.
+TEST(CanvasLayout, ATreeTakenDuringAFlushIsNotUsedAfterIt) {
+  struct AsksOnDestroy : Component {
+    Canvas* canvas = nullptr;
+    void onDestroy() override { EXPECT_TRUE(canvas->isRootCanvas()); }
+  };
+  UiWorld w(1280, 720);
+  GameObject& root = w.canvas();
+  GameObject& panel = w.element(root, "panel", {0, 0}, {400, 200});
+  w.element(panel, "label", {0, 0}, {100, 20});
+  panel.addComponent<AsksOnDestroy>().canvas = root.getComponent<Canvas>();
+  GameObject& kept = w.element(root, "kept", {0, 0}, {50, 50}, {0, 0}, {0, 0});
+  w.layout();
+  w.engine->destroy(panel);
+  w.layout();  // walks freed objects when the tree taken in onDestroy is reused
+  EXPECT_EQ(kept.getComponent<RectTransform>()->size(), Vec2(50, 50));
+  EXPECT_EQ(root.getComponent<Canvas>()->layoutTree().nodes.size(), 1u);
+}
+
 // ---- hit testing ----
 
 struct HitTest : ::testing::Test {

@@ -426,6 +426,8 @@ void Engine::releaseFreed() {
   parents_to_sweep_.clear();
   if (sweep_roots_) std::erase_if(roots_, gone);
   sweep_roots_ = false;
+  // The child lists changed again: a flattened tree taken during the flush held the freed.
+  if (!freed_.empty()) ++hierarchy_version_;
   std::vector<std::unique_ptr<GameObject>> released;
   released.swap(freed_);
   released.clear();  // the objects and their components are deleted here
