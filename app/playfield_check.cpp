@@ -21,7 +21,9 @@
 
 namespace {
 
+// The rigid-body car's levels name their wheel "steerwheel".
 const char* const kControls[] = {"/Canvas/controls/steeringWheel",
+                                 "/Canvas/controls/steerwheel",
                                  "/Canvas/controls/throttlePedal",
                                  "/Canvas/controls/brakePedal",
                                  "/Canvas/controls/baseicGearStick",

@@ -52,7 +52,7 @@ std::string levelText(bool kinematic) {
   if (level.is_discarded()) return "";
   for (Json& o : level["objects"]) {
     if (o.value("prefab", "") == "rigid_car") {
-      o["transform"] = {{"position", {-5, -4}}, {"rotation", 0}};
+      o["transform"] = {{"position", {0, -2}}, {"rotation", 0}};
       if (kinematic) {
         o["prefab"] = "car";
         o["overrides"] = {{":movementBehaviour.initialRotation", 0}};

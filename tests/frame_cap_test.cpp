@@ -81,7 +81,7 @@ TEST(FrameSignature, StaysForAStillFrameAndChangesWithWhatIsShown) {
       {"an image's fill",
        [&] {
          for (Image* image : engine.findAll<Image>()) {
-           image->setFillAmount(image->fillAmount() * 0.5f);
+           image->setFillAmount(image->fillAmount() > 0.5f ? 0.25f : 0.75f);
            break;
          }
        }},

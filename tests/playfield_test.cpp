@@ -38,17 +38,15 @@ std::string readText(const fs::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The shipped levels that place the "level_camera" prefab: with a fitted view, or (`followed`)
-// with the follow camera. The rigid-body car's hand-laid rooms (a fixed camera) are not held to
-// this yet.
+// The shipped levels with a view that stays put (the fitted level camera), or (`followed`) with
+// the follow camera.
 std::vector<std::string> shippedLevels(bool followed) {
   std::vector<std::string> out;
   const std::regex name("level_[0-9]+\\.json");
   for (const auto& entry : fs::directory_iterator(fs::path(PARKING_ASSET_DIR) / "scenes")) {
     if (!std::regex_match(entry.path().filename().string(), name)) continue;
     const std::string text = readText(entry.path());
-    if (text.find("\"level_camera\"") != std::string::npos &&
-        (text.find("\"SmoothCamera2D\"") != std::string::npos) == followed)
+    if ((text.find("\"SmoothCamera2D\"") != std::string::npos) == followed)
       out.push_back(entry.path().stem().string());
   }
   std::sort(out.begin(), out.end());

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the rigid-body car's levels, assets/scenes/level_21.json to level_23.json.
 
-They are laid out like the other levels (make_levels.py) but place the "rigid_car" prefab, which
-the physics engine moves, and adapt the level_ui controls to it: the wheel is the object named
-"steerwheel" and the gear stick's events are emptied (the stick's own flag picks the gear).
+They are laid out like the other levels (make_levels.py), in the standard lot (room.py) under the
+fitted level camera, so nothing in them lies under the on-screen controls at any supported window
+shape, but place the "rigid_car" prefab, which the physics engine moves, and adapt the level_ui
+controls to it: the wheel is the object named "steerwheel" and the gear stick's events are
+emptied (the stick's own flag picks the gear).
 Run from the repository root: tools/levels/make_rigid_levels.py
 After a change, retune assets/solutions/level_N.txt and run the level runner test.
 """
@@ -11,14 +13,17 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import playfield  # noqa: E402
+import room  # noqa: E402
 import scene_json  # noqa: E402
 from make_levels import panel_overrides  # noqa: E402
 
 
 def wall(name, pos, size, tag="enemy", sprite="wall"):
-    return {"name": name, "tag": tag, "transform": {"position": list(pos)},
-            "components": [{"kind": "SpriteRenderer", "sprite": sprite, "size": list(size)},
-                           {"kind": "BoxCollider2D", "size": list(size)}]}
+    pos, size = [round(v, 3) for v in pos], [round(v, 3) for v in size]
+    return {"name": name, "tag": tag, "transform": {"position": pos},
+            "components": [{"kind": "SpriteRenderer", "sprite": sprite, "size": size},
+                           {"kind": "BoxCollider2D", "size": size}]}
 
 
 def slot(name, pos, rot, stars, size):
@@ -29,18 +34,15 @@ def slot(name, pos, rot, stars, size):
 
 
 def camera():
-    # A fixed view of the whole lot; the shake is there for the kinematic car, which a
-    # benchmark puts on these levels too.
-    return {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-            "components": [{"kind": "Camera", "orthographicSize": 12.5,
-                            "backgroundColor": [0.33, 0.35, 0.38]},
-                           {"kind": "ScreenShakeBehaviour", "onEnableShake": False,
-                            "shake": 0.35, "shakeAmount": 0.25}]}
+    # The standard lot's view, fitted to the window clear of the controls' corners.
+    return {"prefab": "level_camera",
+            "overrides": {":cameraFitBehaviour.center": list(room.VIEW_CENTER),
+                          ":cameraFitBehaviour.size": list(room.VIEW_SIZE)}}
 
 
 def border():
-    return [wall("wallTop", (0, 11.5), (42, 1)), wall("wallBottom", (0, -11.5), (42, 1)),
-            wall("wallLeft", (-20.5, 0), (1, 24)), wall("wallRight", (20.5, 0), (1, 24))]
+    return [wall(name, centre, size) for name, centre, size in room.walls()]
+
 
 # The controls of level_ui as the rigid car reads them.
 RIGID_CONTROLS = {
@@ -96,28 +98,56 @@ def rigid_level(n, car_pos, car_rot, slots, walls, extras=(), time_limit=None):
 
 
 LEVELS = {
-    # A fast run along the bottom, then a sliding left turn up into a wide bay.
+    # A fast run along the foot of the aisle, then a sliding left turn up into a wide bay in the
+    # lot's top row.
     21: lambda: rigid_level(
-        21, (-15, -7), 0, [slot("bay", (11, 5.5), 90, "threeStars", (6.0, 4.4))],
-        border() + [wall("bayLeft", (7.2, 6.5), (1, 9)), wall("bayRight", (14.8, 6.5), (1, 9))],
+        21, (-16, -1.5), 0, [slot("bay", (8.9, 9.9), 90, "threeStars", (6.0, 4.4))],
+        border() + [wall("bayLeft", (5.1, 10), (1, 6)), wall("bayRight", (12.7, 10), (1, 6))],
         time_limit=30),
     # A loose crate sits in the slot; push it out through the open far end and park.
     22: lambda: rigid_level(
-        22, (-14, 0), 0, [slot("slot", (6, 0), 0, "threeStars", (5.0, 3.0))],
-        border() + [wall("slotTop", (6, 2.2), (6, 1)), wall("slotBottom", (6, -2.2), (6, 1))],
-        extras=[crate("crate", (6.5, 0))]),
-    # Past a garage open to the bottom, then back into it on a turn.
+        22, (-14, 3), 0, [slot("slot", (6, 3), 0, "threeStars", (5.0, 3.0))],
+        border() + [wall("slotTop", (6, 5.2), (6, 1)), wall("slotBottom", (6, 0.8), (6, 1))],
+        extras=[crate("crate", (6.5, 3))]),
+    # Past a garage in the top row, open to the aisle, then back into it on a turn.
     23: lambda: rigid_level(
-        23, (2, -3), 0, [slot("garage", (10, 7), 90, "threeStars", (5.0, 3.4))],
-        border() + [wall("garageLeft", (7.3, 6.5), (1, 9)), wall("garageRight", (12.7, 6.5), (1, 9))],
+        23, (2, 0), 0, [slot("garage", (10, 10), 90, "threeStars", (5.0, 3.4))],
+        border() + [wall("garageLeft", (7.3, 9), (1, 8)), wall("garageRight", (12.7, 9), (1, 8))],
         time_limit=40),
 }
 
 
+def playfield_problems(level):
+    """What lies under an on-screen control at a supported window shape: walls, slots and the
+    car's start, by their boxes."""
+    zones = playfield.world_zones(room.VIEW_CENTER, room.VIEW_SIZE)
+    problems = []
+    for o in level["objects"]:
+        t = o.get("transform", {})
+        if o.get("tag") == "enemy":
+            size = o["components"][1]["size"]
+        elif o.get("prefab") == "slot":
+            size = o["overrides"][":SpriteRenderer.size"]
+        elif o.get("prefab") == "rigid_car":
+            size = playfield.CAR_SIZE
+        else:
+            continue
+        name = o.get("name", o.get("prefab"))
+        for zone in playfield.covered(zones, t["position"], t.get("rotation", 0), size):
+            problems.append("%s: %s under %s" % (level["name"], name, zone))
+    return problems
+
+
 def main():
+    problems = []
     for n, make in LEVELS.items():
-        scene_json.write("assets/scenes/level_%d.json" % n, make())
+        level = make()
+        scene_json.write("assets/scenes/level_%d.json" % n, level)
+        problems += playfield_problems(level)
+    for p in problems:
+        print(p, file=sys.stderr)
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
