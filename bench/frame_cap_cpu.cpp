@@ -44,6 +44,9 @@ bool measure(const std::string& scene, int cap, double seconds, bool pressReady)
   }
   if (!engine.scenes().loadScene(scene)) return false;
   window->run(5);  // settle: the first frames load textures
+  // A scene at rest is measured once it rests: the menus fade their titles in over a second or
+  // so, at the full rate.
+  if (!pressReady) window->run(static_cast<long>(2.0 * (cap > 0 ? cap : 60)));
   if (pressReady) {
     // Ready, the countdown, then the throttle held: the car drives for the whole measurement.
     if (GameObject* ready = engine.find("readyButton")) {
