@@ -46,3 +46,23 @@ inline HeadlessTrace runHeadlessBinary(const std::filesystem::path& workDir,
     result.frames.push_back(nlohmann::json::parse(line, nullptr, false));
   return result;
 }
+
+// A run of `scene` as the menu tests play it: no ads, 64 frames a second, seed 7, the given store,
+// tracing `trace`; the run must end cleanly and log no error.
+inline std::vector<nlohmann::json> runTracedScene(const std::filesystem::path& workDir,
+                                                  const std::filesystem::path& store,
+                                                  const std::string& scene, int frames,
+                                                  const std::string& script,
+                                                  const std::vector<std::string>& trace) {
+  std::string list;
+  for (const auto& item : trace)
+    list += (list.empty() ? "" : ",") + item;
+  const HeadlessTrace r = runHeadlessBinary(
+      workDir,
+      "--no-ads --scene " + scene + " --dt 0.015625 --seed 7 --frames " + std::to_string(frames) +
+          " --store " + store.string() + " --trace " + list,
+      script);
+  EXPECT_TRUE(r.exitedCleanly) << r.stderrText;
+  EXPECT_EQ(r.stderrText.find("error"), std::string::npos) << r.stderrText;
+  return r.frames;
+}

@@ -63,17 +63,7 @@ class MenuRoad : public ::testing::Test {
   std::vector<Json> run(const std::string& scene, int frames, const std::string& script,
                         std::vector<std::string> trace = {}) {
     trace.insert(trace.end(), {kMenu, kSelect, kLoading, kLevel, kLoader});
-    std::string list;
-    for (const auto& item : trace)
-      list += (list.empty() ? "" : ",") + item;
-    const HeadlessTrace r = runHeadlessBinary(
-        folder_.path(),
-        "--no-ads --scene " + scene + " --dt 0.015625 --seed 7 --frames " + std::to_string(frames) +
-            " --store " + store().string() + " --trace " + list,
-        script);
-    EXPECT_TRUE(r.exitedCleanly) << r.stderrText;
-    EXPECT_EQ(r.stderrText.find("error"), std::string::npos) << r.stderrText;
-    return r.frames;
+    return runTracedScene(folder_.path(), store(), scene, frames, script, trace);
   }
   // The scenes the trace passes through, each once in order.
   static std::vector<std::string> road(const std::vector<Json>& trace) {

@@ -35,17 +35,7 @@ class SettingsScreen : public ::testing::Test {
 
   std::vector<Json> run(const std::string& scene, int frames, const std::string& script,
                         const std::vector<std::string>& trace) {
-    std::string list;
-    for (const auto& item : trace)
-      list += (list.empty() ? "" : ",") + item;
-    const HeadlessTrace r = runHeadlessBinary(
-        folder_.path(),
-        "--no-ads --scene " + scene + " --dt 0.015625 --seed 7 --frames " + std::to_string(frames) +
-            " --store " + store().string() + " --trace " + list,
-        script);
-    EXPECT_TRUE(r.exitedCleanly) << r.stderrText;
-    EXPECT_EQ(r.stderrText.find("error"), std::string::npos) << r.stderrText;
-    return r.frames;
+    return runTracedScene(folder_.path(), store(), scene, frames, script, trace);
   }
 
   std::optional<PreferenceValue> stored(const std::string& key) const {
