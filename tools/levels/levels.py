@@ -115,15 +115,6 @@ def level_8():
                 around=lambda pose: {"obstacles": neighbours(pose, 3.0)})
 
 
-def level_9():
-    return base("parallel parking between two cars", (-14, 3.5, 0),
-                [("D", [("C", 150)], 70), ("R", [("L", 40), ("R", 50)], 60)],
-                {"stars": 2, "size": (6.8, 2.6)},
-                tune=[(0, 0, 60, 320), (1, 0, 15, 100), (1, 1, 15, 120)],
-                aim={"x": -1.0, "y": 6.9, "heading": 0},
-                around=lambda pose: {"obstacles": in_line(pose, 5.6)})
-
-
 def level_10():
     return base("against the clock: into the top row", (-16, 2, 0),
                 [("D", [("C", 40), ("L", 50), ("C", 40)], 60)], {"stars": 3},

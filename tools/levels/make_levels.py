@@ -23,6 +23,7 @@ import plan  # noqa: E402
 import playfield  # noqa: E402
 import runner  # noqa: E402
 import scene_json  # noqa: E402
+from scene_json import ev  # noqa: E402
 
 CAR_SIZE = (4.2, 1.9)
 # A slot's trigger is the painted slot inset by the car's half-size at this heading error, so that
@@ -30,13 +31,6 @@ CAR_SIZE = (4.2, 1.9)
 HEADING_TOLERANCE = 2.0
 STAR_NAMES = {1: "oneStar", 2: "twoStars", 3: "threeStars"}
 SLOT_SIZES = {1: (6.0, 3.0), 2: (5.4, 2.6), 3: (4.9, 2.3)}
-
-
-def ev(target, kind, call, arg=None):
-    listener = {"target": target, "kind": kind, "call": call}
-    if arg is not None:
-        listener["arg"] = arg
-    return listener
 
 
 def trigger_size(size):

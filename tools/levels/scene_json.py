@@ -44,3 +44,11 @@ def write(path, value):
     with open(path, "w") as f:
         f.write(dumps(value))
         f.write("\n")
+
+
+def ev(target, kind, call, arg=None):
+    """A scene event's listener: call `call` on component `kind` of object `target`."""
+    listener = {"target": target, "kind": kind, "call": call}
+    if arg is not None:
+        listener["arg"] = arg
+    return listener

@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
 import scene_json  # noqa: E402
+from scene_json import ev  # noqa: E402
 
 SPACING = 230  # canvas units between neighbouring level buttons
 WHITE = "#ffffff"
@@ -26,13 +27,6 @@ def rect(anchor=(0.5, 0.5), size=(100, 100), pivot=None, anchor_max=None):
 
 def text(t, size, colour=WHITE):
     return {"kind": "Text", "text": t, "fontSize": size, "color": colour}
-
-
-def ev(target, kind, call, arg=None):
-    listener = {"target": target, "kind": kind, "call": call}
-    if arg is not None:
-        listener["arg"] = arg
-    return listener
 
 
 def stars(count):
