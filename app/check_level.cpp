@@ -22,12 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The solutions are written for this frame delta and seed (the level tests use the same).
-constexpr float kSolutionDelta = 1.0f / 64.0f;
-constexpr std::uint64_t kSolutionSeed = 7;
-// Longer than any level's time limit at that rate.
-constexpr long kSolutionFrames = 20000;
-
 std::string levelName(const std::string& level) {
   return isScenePath(level) ? fs::path(level).stem().string() : level;
 }
@@ -133,6 +127,7 @@ void checkSolution(const std::string& level, const Solution& solution,
 void checkPlayfield(const std::string& level, const std::optional<Solution>& solution,
                     const RuntimeOptions& runtime, std::vector<std::string>& problems) {
   const std::string name = levelName(level);
+  std::optional<SolutionDrive> drive;  // the last size's, shared by both hands' layouts
   for (const PlayfieldLayout& layout : playfieldLayouts()) {
     const PlayfieldRun run = runPlayfield(level, layout, runtime);
     if (!run.loaded) {
@@ -142,10 +137,13 @@ void checkPlayfield(const std::string& level, const std::optional<Solution>& sol
     if (run.scan.controls == 0)
       problems.push_back(name + ": no on-screen controls at " + layout.describe() +
                          ", the playfield is not checked");
+    if (run.followed && solution &&
+        (!drive || drive->width != layout.width || drive->height != layout.height))
+      drive = driveSolution(level, solution->file.string(), solution->text, layout.width,
+                            layout.height, runtime);
     const std::vector<std::string> overlaps =
         !run.followed ? run.scan.overlaps
-        : solution    ? followedPlayfieldOverlaps(level, solution->file.string(), solution->text,
-                                                  layout, runtime)
+        : solution    ? followedPlayfieldOverlaps(level, *drive, layout, runtime)
                       : std::vector<std::string>{};
     for (const auto& overlap : overlaps)
       problems.push_back(name + ": " + overlap + " at " + layout.describe());

@@ -42,11 +42,6 @@ void collect(GameObject& o, const std::string& parent,
     collect(*o.child(i), path, out);
 }
 
-struct Pose {
-  Vec3 position;
-  float rotation;
-};
-
 Pose poseOf(GameObject& o) {
   return {o.transform().position(), o.transform().rotation()};
 }
@@ -55,12 +50,6 @@ void place(GameObject& o, const Pose& pose) {
   o.transform().setPosition(pose.position);
   o.transform().setRotation(pose.rotation);
 }
-
-// Where the view, the car and its trailer stood on each frame of the solution, up to the win.
-struct Drive {
-  std::vector<Pose> camera, car, trailer;
-  bool won = false;
-};
 
 // A fresh engine on the level at the layout, as the window would show it.
 std::unique_ptr<Engine> levelAt(const std::string& scene, const PlayfieldLayout& layout,
@@ -78,25 +67,30 @@ std::unique_ptr<Engine> levelAt(const std::string& scene, const PlayfieldLayout&
   return engine;
 }
 
-Drive drive(const std::string& scene, const std::string& label, const std::string& text,
-            const PlayfieldLayout& layout, const RuntimeOptions& runtime) {
-  Drive d;
+}  // namespace
+
+SolutionDrive driveSolution(const std::string& scene, const std::string& label,
+                            const std::string& text, int width, int height,
+                            const RuntimeOptions& runtime) {
+  SolutionDrive d;
+  d.width = width;
+  d.height = height;
   ParsedScript script = parseInputScript(label, text);
   if (!script.errors.empty()) return d;
-  Random::seed(7);
-  auto engine = levelAt(scene, {layout.width, layout.height, false}, runtime);
+  Random::seed(kSolutionSeed);
+  auto engine = levelAt(scene, {width, height, false}, runtime);
   if (!engine) return d;
   installKeyControls(*engine);
   ScriptPlayer player(*engine, std::move(script), label);
-  GameObject* car = objectByPath(*engine, "/car");
-  GameObject* trailer = objectByPath(*engine, "/car/trailer");
+  GameObject* car = objectAtPath(*engine, "/car");
+  GameObject* trailer = objectAtPath(*engine, "/car/trailer");
   const Camera* camera = Camera::main(*engine);
   if (!car || !camera) return d;
-  for (long frame = 1; frame <= 20000 && !d.won; ++frame) {
+  for (long frame = 1; frame <= kSolutionFrames && !d.won; ++frame) {
     player.beforeFrame();
     if (engine->quitRequested()) break;
     engine->scenes().finishBackgroundReads();
-    engine->runFrame(1.0f / 64.0f);
+    engine->runFrame(kSolutionDelta);
     d.camera.push_back(poseOf(camera->gameObject()));
     d.car.push_back(poseOf(*car));
     if (trailer) d.trailer.push_back(poseOf(*trailer));
@@ -105,6 +99,8 @@ Drive drive(const std::string& scene, const std::string& label, const std::strin
   }
   return d;
 }
+
+namespace {
 
 std::optional<ScreenBox> meet(const ScreenBox& a, const ScreenBox& b) {
   const ScreenBox m{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
@@ -126,16 +122,10 @@ std::vector<std::pair<std::string, GameObject*>> everyObjectByPath(Engine& engin
   return out;
 }
 
-GameObject* objectByPath(Engine& engine, const std::string& path) {
-  for (const auto& [p, o] : everyObjectByPath(engine))
-    if (p == path) return o;
-  return nullptr;
-}
-
 std::vector<std::pair<std::string, ScreenBox>> controlZones(Engine& engine) {
   std::vector<std::pair<std::string, ScreenBox>> out;
   for (const char* path : kControls) {
-    GameObject* o = objectByPath(engine, path);
+    GameObject* o = objectAtPath(engine, path);
     auto* rect = o && o->activeInHierarchy() ? o->getComponent<RectTransform>() : nullptr;
     if (!rect) continue;
     const auto c = rect->screenRect();
@@ -185,7 +175,7 @@ std::vector<PlayfieldLayout> playfieldLayouts() {
 }
 
 void showPauseButton(Engine& engine) {
-  if (GameObject* pause = objectByPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
+  if (GameObject* pause = objectAtPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
 }
 
 PlayfieldScan scanPlayfield(Engine& engine) {
@@ -228,8 +218,16 @@ std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene,
                                                    const std::string& solutionText,
                                                    const PlayfieldLayout& layout,
                                                    const RuntimeOptions& runtime) {
+  return followedPlayfieldOverlaps(
+      scene,
+      driveSolution(scene, solutionLabel, solutionText, layout.width, layout.height, runtime),
+      layout, runtime);
+}
+
+std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene, const SolutionDrive& d,
+                                                   const PlayfieldLayout& layout,
+                                                   const RuntimeOptions& runtime) {
   std::vector<std::string> out;
-  const Drive d = drive(scene, solutionLabel, solutionText, layout, runtime);
   if (!d.won) return {"the solution does not win, so its drive is not checked"};
   auto engine = levelAt(scene, layout, runtime);
   if (!engine) return {"the level does not load"};
@@ -238,8 +236,8 @@ std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene,
   engine->runFrame(1.0f / 64.0f);
   const auto zones = controlZones(*engine);
   Camera* camera = Camera::main(*engine);
-  GameObject* car = objectByPath(*engine, "/car");
-  GameObject* trailer = objectByPath(*engine, "/car/trailer");
+  GameObject* car = objectAtPath(*engine, "/car");
+  GameObject* trailer = objectAtPath(*engine, "/car/trailer");
   if (!camera || !car) return {"no main camera or no \"car\" to follow"};
   const std::vector<GameObject*> things = playfieldThings(*engine, false);
   const float near =

@@ -4,11 +4,13 @@
 // under the wheel, the pedals, the gear stick, their gauges, the pause button, the timer or a
 // garage door's button, at each window shape the game supports and in both hands' layouts. The
 // playfield test and `parking --check-level` share these pieces.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/runtime.hpp"
+#include "platform/util/math.hpp"
 
 class Camera;
 class Engine;
@@ -36,7 +38,12 @@ std::vector<PlayfieldLayout> playfieldLayouts();
 
 // Every object of the scene, active or not, by its path ("/Canvas/pauseButton").
 std::vector<std::pair<std::string, GameObject*>> everyObjectByPath(Engine& engine);
-GameObject* objectByPath(Engine& engine, const std::string& path);
+
+// The level solutions are written for this frame delta and seed; a run longer than this many
+// frames is longer than any level's time limit at that rate.
+constexpr float kSolutionDelta = 1.0f / 64.0f;
+constexpr std::uint64_t kSolutionSeed = 7;
+constexpr long kSolutionFrames = 20000;
 
 // The pause button appears with play; the check takes it as it will stand.
 void showPauseButton(Engine& engine);
@@ -85,5 +92,25 @@ constexpr float kNearMetres = 3.0f;
 std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene,
                                                    const std::string& solutionLabel,
                                                    const std::string& solutionText,
+                                                   const PlayfieldLayout& layout,
+                                                   const RuntimeOptions& runtime);
+
+// Where the view, the car and its trailer stood on each frame of the solution played
+// right-handed at a screen size, up to the win. Both hands' layouts of a size share one drive.
+struct Pose {
+  Vec3 position;
+  float rotation;
+};
+struct SolutionDrive {
+  int width = 0, height = 0;
+  std::vector<Pose> camera, car, trailer;
+  bool won = false;
+};
+SolutionDrive driveSolution(const std::string& scene, const std::string& label,
+                            const std::string& text, int width, int height,
+                            const RuntimeOptions& runtime);
+// The check above on a drive already made at the layout's size.
+std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene,
+                                                   const SolutionDrive& drive,
                                                    const PlayfieldLayout& layout,
                                                    const RuntimeOptions& runtime);

@@ -12,6 +12,7 @@
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "tests/screen_engine.hpp"
 
 namespace {
 
@@ -21,13 +22,7 @@ struct DrawnScene {
 
   // False (the benchmark skipped with the reason) when the scene cannot be drawn.
   bool open(benchmark::State& state, const char* scene) {
-    EngineConfig config;
-    config.screen = {1280, 720, 96.0f};
-    engine = std::make_unique<Engine>(gameRegistry(), config);
-    RuntimeOptions runtime;
-    runtime.memoryStore = true;
-    runtime.adsDisabled = true;
-    installRuntime(*engine, runtime);
+    engine = screenEngine(1280, 720);
     if (!engine->scenes().loadScene(scene)) {
       state.SkipWithError("the scene does not load");
       return false;

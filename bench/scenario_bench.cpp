@@ -18,6 +18,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/pointer_system.hpp"
+#include "tests/screen_engine.hpp"
 
 namespace {
 
@@ -77,17 +78,6 @@ std::string scenarioScene(int boxes) {
   return scene.dump();
 }
 
-std::unique_ptr<Engine> freshEngine() {
-  EngineConfig config;
-  config.screen = {1280, 720, 96.0f};
-  auto engine = std::make_unique<Engine>(gameRegistry(), config);
-  RuntimeOptions options;
-  options.memoryStore = true;
-  options.adsDisabled = true;
-  installRuntime(*engine, options);
-  return engine;
-}
-
 GameObject* objectAt(Engine& engine, std::string_view path) {
   GameObject* canvas = engine.find("Canvas");
   return canvas ? canvas->findDescendant(path) : nullptr;
@@ -126,7 +116,7 @@ bool playScript(Engine& engine, std::string& error) {
 
 void ScenarioFrame(benchmark::State& state) {
   const int boxes = static_cast<int>(state.range(0));
-  auto engine = freshEngine();
+  auto engine = screenEngine(1280, 720);
   if (!engine->scenes().loadSceneFromText("scenario", scenarioScene(boxes)))
     return state.SkipWithError("the scenario scene does not load");
   std::string error;
@@ -207,7 +197,7 @@ double secondsSince(Clock::time_point t) {
 void ScenarioLoad(benchmark::State& state) {
   const std::string text = scenarioScene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto engine = freshEngine();
+    auto engine = screenEngine(1280, 720);
     const auto start = Clock::now();
     const bool ok = engine->scenes().loadSceneFromText("scenario", text);
     engine->runFrame(kFrame);
@@ -221,7 +211,7 @@ BENCHMARK(ScenarioLoad)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark:
 void ScenarioTearDown(benchmark::State& state) {
   const std::string text = scenarioScene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto engine = freshEngine();
+    auto engine = screenEngine(1280, 720);
     if (!engine->scenes().loadSceneFromText("scenario", text))
       return state.SkipWithError("the scenario scene does not load");
     for (int i = 0; i < 10; ++i)

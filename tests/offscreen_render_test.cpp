@@ -11,6 +11,7 @@
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "tests/screen_engine.hpp"
 
 namespace {
 
@@ -69,20 +70,8 @@ void checkSpritesLinesGaugesAndText(const Shot& s);
 
 // Draws `frames` frames and returns the last: from the second frame on, the software renderer
 // draws copies that did not change since the frame before from its baked textures.
-// An engine with the game's runtime (a store in memory, no ads) and a screen of that size.
-std::unique_ptr<Engine> makeEngine(int width, int height) {
-  EngineConfig config;
-  config.screen = {width, height, 96.0f};
-  auto engine = std::make_unique<Engine>(gameRegistry(), config);
-  RuntimeOptions options;
-  options.memoryStore = true;
-  options.adsDisabled = true;
-  installRuntime(*engine, options);
-  return engine;
-}
-
 Shot render(const char* scene, int frames = 1) {
-  const auto owner = makeEngine(200, 100);
+  const auto owner = screenEngine(200, 100);
   Engine& engine = *owner;
   EXPECT_TRUE(engine.scenes().loadSceneFromText("render", scene));
   std::string error;
@@ -110,7 +99,7 @@ TEST(OffscreenRender, SpritesLinesGaugesAndText) {
 TEST(OffscreenRender, LaterFramesMatchTheFirst) {
   for (const char* scene : {"level_1", "level_21", "menu", "level_select"}) {
     SCOPED_TRACE(scene);
-    const auto owner = makeEngine(1280, 720);
+    const auto owner = screenEngine(1280, 720);
     Engine& engine = *owner;
     ASSERT_TRUE(engine.scenes().loadScene(scene));
     for (int i = 0; i < 120; ++i)  // past the menus' fades

@@ -26,6 +26,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "tests/screen_engine.hpp"
 
 namespace {
 
@@ -66,13 +67,7 @@ std::string describe(const std::string& level, WindowShape shape, bool leftHande
 // A level loaded as the window shows it at one shape and hand, drawn offscreen once.
 struct LevelOnScreen {
   LevelOnScreen(const std::string& level, WindowShape shape, bool leftHanded) {
-    EngineConfig config;
-    config.screen = {shape.width, shape.height, 96.0f};
-    engine = std::make_unique<Engine>(gameRegistry(), config);
-    RuntimeOptions options;
-    options.memoryStore = true;
-    options.adsDisabled = true;
-    installRuntime(*engine, options);
+    engine = screenEngine(shape.width, shape.height);
     engine->prefs().setInt("option_left_handed", leftHanded ? 2 : 1);
     if (!engine->scenes().loadScene(level)) {
       error = "the level does not load";

@@ -16,6 +16,7 @@
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "tests/screen_engine.hpp"
 
 namespace {
 
@@ -37,13 +38,8 @@ TEST(SlotArrow, PointsFromTheScreensEdgeAtASlotOffTheScreenAndHidesWhenItShows) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    EngineConfig config;
-    config.screen = {1280, 720, 96.0f};
-    Engine engine(gameRegistry(), config);
-    RuntimeOptions options;
-    options.memoryStore = true;
-    options.adsDisabled = true;
-    installRuntime(engine, options);
+    const auto owned = screenEngine(1280, 720);
+    Engine& engine = *owned;
     ASSERT_TRUE(engine.scenes().loadScene("level_28"));
     engine.runFrame(1.0f / 64.0f);
     GameObject* car = engine.find("car");

@@ -7,13 +7,9 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/engine_system.hpp"
+#include "platform/util/text_file.hpp"
 
 namespace {
-
-std::string mebibytes(std::size_t bytes) {
-  if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-  return std::to_string(bytes) + " bytes";
-}
 
 // The multi handle, shared by the transport and every transfer so that whichever goes last
 // frees it after the easy handles are gone.
@@ -78,7 +74,7 @@ class CurlTransfer : public HttpTransfer {
     std::string body = std::move(body_);
     body_ = {};
     if (over_cap_ || code == CURLE_FILESIZE_EXCEEDED) {
-      request_.fail("the answer is larger than the " + mebibytes(cap_) + " allowed for a " +
+      request_.fail("the answer is larger than the " + byteSizeText(cap_) + " allowed for a " +
                     (request_.body() == HttpBody::Text ? "text" : "picture"));
     } else if (code != CURLE_OK) {
       request_.fail(detail);

@@ -242,12 +242,18 @@ void Engine::runPendingStarts() {
   start_queue_.clear();
 }
 
-std::filesystem::path EngineConfig::assetFile(const std::filesystem::path& relative) const {
+std::filesystem::path EngineConfig::handWrittenAssetFile(
+    const std::filesystem::path& relative) const {
   std::error_code ec;
   for (const auto& dir : userAssetDirs)
     if (std::filesystem::exists(dir / relative, ec)) return dir / relative;
-  const auto own = assetDir / relative;
-  if (std::filesystem::exists(own, ec)) return own;
+  return assetDir / relative;
+}
+
+std::filesystem::path EngineConfig::assetFile(const std::filesystem::path& relative) const {
+  const auto found = handWrittenAssetFile(relative);
+  std::error_code ec;
+  if (std::filesystem::exists(found, ec)) return found;
   return generatedAssetDir / relative;
 }
 

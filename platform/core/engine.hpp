@@ -37,6 +37,9 @@ struct EngineConfig {
   // "prefabs/car.json": under the first user folder that has it, else under assetDir when it
   // is there (a hand-made file wins), else under generatedAssetDir.
   std::filesystem::path assetFile(const std::filesystem::path& relative) const;
+  // The same for hand-written files only (scenes): the first user folder that has it, else
+  // assetDir, never generatedAssetDir.
+  std::filesystem::path handWrittenAssetFile(const std::filesystem::path& relative) const;
 };
 
 class Engine {

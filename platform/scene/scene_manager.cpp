@@ -67,12 +67,8 @@ PrefabReader SceneManager::prefabs() const {
 
 std::filesystem::path SceneManager::scenePath(std::string_view name) const {
   // Scenes are hand-written: the --assets folders, then the game's own; never generated.
-  const std::filesystem::path relative =
-      std::filesystem::path("scenes") / (std::string(name) + ".json");
-  std::error_code ec;
-  for (const auto& dir : engine_.config().userAssetDirs)
-    if (std::filesystem::exists(dir / relative, ec)) return dir / relative;
-  return engine_.config().assetDir / relative;
+  return engine_.config().handWrittenAssetFile(std::filesystem::path("scenes") /
+                                               (std::string(name) + ".json"));
 }
 
 bool SceneManager::sceneFileExists(std::string_view name) const {

@@ -5,12 +5,10 @@
 #include <fstream>
 #include <system_error>
 
-namespace {
-std::string sizeText(std::size_t bytes) {
+std::string byteSizeText(std::size_t bytes) {
   if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
   return std::to_string(bytes) + " bytes";
 }
-}  // namespace
 
 bool readTextFile(const std::filesystem::path& file, std::string* out, std::string* error,
                   std::size_t maxBytes) {
@@ -25,7 +23,7 @@ bool readTextFile(const std::filesystem::path& file, std::string* out, std::stri
     return false;
   }
   const auto size = std::filesystem::file_size(file, ec);
-  const std::string tooLarge = "is larger than " + sizeText(maxBytes);
+  const std::string tooLarge = "is larger than " + byteSizeText(maxBytes);
   if (!ec && size > maxBytes) {
     *error = tooLarge;
     return false;

@@ -8,6 +8,9 @@
 
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{64} << 20;  // 64 MiB
 
+// "64 MiB" for whole mebibytes, else "1000 bytes": sizes in messages.
+std::string byteSizeText(std::size_t bytes);
+
 // Reads the whole file into `out`. On failure returns false with `error` saying why, e.g.
 // "is not a regular file" or "is larger than 64 MiB"; the caller adds the file name.
 bool readTextFile(const std::filesystem::path& file, std::string* out, std::string* error,
