@@ -17,7 +17,6 @@
 #include "platform/ui/pointer_system.hpp"
 #include "platform/util/log.hpp"
 #include "platform/util/random.hpp"
-#include "platform/util/text_file.hpp"
 
 namespace {
 
@@ -80,17 +79,9 @@ int writeScreenshot(Engine& engine, const std::filesystem::path& file) {
 int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   ParsedScript script;
   if (options.inputFile) {
-    std::string text, error;
-    if (!readTextFile(*options.inputFile, &text, &error)) {
-      Log::error("the input script " + options.inputFile->string() + " " + error);
-      return 2;
-    }
-    script = parseInputScript(options.inputFile->string(), text);
-    if (!script.errors.empty()) {
-      for (const auto& e : script.errors)
-        Log::error(e);
-      return 2;
-    }
+    std::optional<ParsedScript> read = readInputScript(*options.inputFile);
+    if (!read) return 2;
+    script = std::move(*read);
   }
   std::vector<TraceItem> items;
   for (const auto& raw : options.trace) {

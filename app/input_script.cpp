@@ -11,6 +11,8 @@
 
 #include "app/script_keys.hpp"
 #include "platform/scene/json_limits.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/text_file.hpp"
 
 namespace {
 // Verb, and the number of arguments it takes (-1: one or more, the last one may hold blanks).
@@ -135,4 +137,19 @@ ParsedScript parseInputScript(std::string_view label, std::string_view text) {
   std::stable_sort(out.events.begin(), out.events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   return out;
+}
+
+std::optional<ParsedScript> readInputScript(const std::filesystem::path& file) {
+  std::string text, error;
+  if (!readTextFile(file, &text, &error)) {
+    Log::error("the input script " + file.string() + " " + error);
+    return std::nullopt;
+  }
+  ParsedScript script = parseInputScript(file.string(), text);
+  if (!script.errors.empty()) {
+    for (const auto& e : script.errors)
+      Log::error(e);
+    return std::nullopt;
+  }
+  return script;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The headless runner's input script: one event a line, "FRAME VERB ARGS", with blank lines and
 // "#" comments. Frames count from 1; an event of frame F is applied just before frame F runs.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,3 +25,7 @@ struct ParsedScript {
 };
 
 ParsedScript parseInputScript(std::string_view label, std::string_view text);
+
+// Reads and parses the script file; a file that cannot be read or that has errors is logged
+// (one line each) and gives nothing.
+std::optional<ParsedScript> readInputScript(const std::filesystem::path& file);

@@ -8,7 +8,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
-#include "platform/util/text_file.hpp"
 
 namespace {
 
@@ -67,18 +66,9 @@ std::unique_ptr<WindowScript> startRecording(Engine& engine, SdlWindow& window,
 std::unique_ptr<WindowScript> startReplay(Engine& engine, SdlWindow& window,
                                           const WindowRunOptions& options) {
   const std::string label = options.replay->string();
-  std::string text, error;
-  if (!readTextFile(*options.replay, &text, &error)) {
-    Log::error("the input script " + label + " " + error);
-    return nullptr;
-  }
-  ParsedScript script = parseInputScript(label, text);
-  if (!script.errors.empty()) {
-    for (const auto& e : script.errors)
-      Log::error(e);
-    return nullptr;
-  }
-  auto replay = std::make_unique<Replay>(engine, std::move(script), label);
+  std::optional<ParsedScript> script = readInputScript(*options.replay);
+  if (!script) return nullptr;
+  auto replay = std::make_unique<Replay>(engine, std::move(*script), label);
   ScriptPlayer* player = &replay->player();
   window.setPlayerInput(false);
   // Once the script has played out, the player takes over from where it ended.
