@@ -1,10 +1,8 @@
 #include "online/csv_reader.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/engine.hpp"
 #include "platform/util/log.hpp"
+#include "platform/util/text_file.hpp"
 
 void CSVReader::DebugOutputGrid(const CsvGrid& grid) {
   std::string text;
@@ -27,15 +25,12 @@ void CSVReader::start() {
       return;
     }
     const auto file = engine().config().assetFile(csvFile.path());
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string error;
+    if (!readTextFile(file, &text, &error)) {
       Log::error("CSVReader on " + gameObject().path() + ": cannot read the text file " +
                  file.string());
       return;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
   }
   const CsvGrid grid = SplitCsvGrid(text);
   Log::info("size = " + std::to_string(grid.columns()) + "," + std::to_string(grid.lines()));
