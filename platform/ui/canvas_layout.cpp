@@ -32,6 +32,28 @@ bool same(Vec2 a, Vec2 b) {
   return bits(a) == bits(b);
 }
 
+// Places one rectangle against what its parent passes on; returns whether what it passes on to
+// its own children changed. Kept out of the walk so that the walk over unchanged nodes stays
+// short.
+[[gnu::noinline]] bool placeNode(Canvas::LayoutNode& node, const Canvas::LaidOut& up,
+                                 Canvas::LaidOut& out, bool all) {
+  RectTransform& rect = *node.rect;
+  std::uint64_t* const seen = node.seen.bits;
+  seen[0] = bits(rect.anchorMin);
+  seen[1] = bits(rect.anchorMax);
+  seen[2] = bits(rect.pivot);
+  seen[3] = bits(rect.sizeDelta);
+  const Vec2 anchorMin = rect.anchorMin, anchorMax = rect.anchorMax, pivot = rect.pivot;
+  const Vec2 size = mul(up.size, anchorMax - anchorMin) + rect.sizeDelta;
+  const Vec2 reference = anchorMin + mul(anchorMax - anchorMin, pivot);
+  node.object->transform().setLayoutOffset(mul(up.size, reference - up.pivot));
+  rect.setLaidOutSize(size);
+  const bool changed = all || !same(size, out.size) || !same(pivot, out.pivot);
+  out.size = size;
+  out.pivot = pivot;
+  return changed;
+}
+
 // Children are laid out against their parent's rectangle. An object without a rectangle passes
 // its parent's rectangle on, centred where it stands. The walk follows the canvas's flattened
 // tree, so parents are placed before their children as in a depth-first walk.
@@ -55,32 +77,17 @@ void layoutNodes(Canvas::LayoutTree& tree, Vec2 rootSize) {
     Canvas::LayoutNode& node = nodes[i];
     const Canvas::LaidOut& up = frames[node.parent + 1];
     Canvas::LaidOut& out = frames[i + 1];
-    RectTransform* const rect = node.rect;
+    const RectTransform* const rect = node.rect;
     if (!rect) {
       if (all) node.object->transform().setLayoutOffset({});
       out = up;
       continue;
     }
-    std::uint64_t* const seen = node.seen.bits;
+    const std::uint64_t* const seen = node.seen.bits;
     const std::uint64_t differs = (bits(rect->anchorMin) ^ seen[0]) |
                                   (bits(rect->anchorMax) ^ seen[1]) |
                                   (bits(rect->pivot) ^ seen[2]) | (bits(rect->sizeDelta) ^ seen[3]);
-    if (!up.changed && !differs) {
-      out.changed = false;
-      continue;
-    }
-    seen[0] = bits(rect->anchorMin);
-    seen[1] = bits(rect->anchorMax);
-    seen[2] = bits(rect->pivot);
-    seen[3] = bits(rect->sizeDelta);
-    const Vec2 anchorMin = rect->anchorMin, anchorMax = rect->anchorMax, pivot = rect->pivot;
-    const Vec2 size = mul(up.size, anchorMax - anchorMin) + rect->sizeDelta;
-    const Vec2 reference = anchorMin + mul(anchorMax - anchorMin, pivot);
-    node.object->transform().setLayoutOffset(mul(up.size, reference - up.pivot));
-    rect->setLaidOutSize(size);
-    out.changed = all || !same(size, out.size) || !same(pivot, out.pivot);
-    out.size = size;
-    out.pivot = pivot;
+    out.changed = (up.changed || differs) && placeNode(node, up, out, all);
   }
 }
 
