@@ -53,5 +53,12 @@ struct ParsedScene {
 ParsedScene parseScene(std::string_view label, std::string_view jsonText,
                        const ComponentRegistry& registry, const PrefabReader& prefabs = {});
 
+// The same result, always read the long way: the whole text into one nlohmann document, prefabs
+// expanded in it, then checked. parseScene reads most files straight into the plan instead and
+// takes this way only for a file it would refuse; tests hold the two to the same results.
+ParsedScene parseSceneThroughDocument(std::string_view label, std::string_view jsonText,
+                                      const ComponentRegistry& registry,
+                                      const PrefabReader& prefabs = {});
+
 // Builds the plan's objects in the engine and activates them. The plan must be valid.
 void buildScene(const ScenePlan& plan, Engine& engine);
