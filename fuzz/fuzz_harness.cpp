@@ -64,7 +64,7 @@ std::string planDifference(const ScenePlan& a, const ScenePlan& b) {
     for (std::size_t c = 0; c < x.components.size(); ++c)
       if (x.components[c].kind != y.components[c].kind ||
           x.components[c].enabled != y.components[c].enabled ||
-          !sameJson(x.components[c].fields, y.components[c].fields))
+          !sameJson(*x.components[c].fields, *y.components[c].fields))
         return at + "component " + std::to_string(c);
   }
   return "";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/camera.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/pointer_event_trigger.hpp"
@@ -294,6 +295,30 @@ TEST(CanvasLayout, FieldsWrittenBetweenLayoutsReachTheNextOne) {
   EXPECT_NE(rootSize, Vec2(1280, 720));
   EXPECT_EQ(panel.getComponent<RectTransform>()->size(), rootSize);
   EXPECT_EQ(hidden.getComponent<RectTransform>()->size(), rootSize);
+}
+
+// Scene wiring writes a rectangle field through the field registry: a button that resizes a
+// hidden panel. The panel's rectangle is the new one after the next layout.
+TEST(CanvasLayout, AFieldSetBySceneWiringReachesTheNextLayout) {
+  UiWorld w(1280, 720);
+  ASSERT_TRUE(w.engine->scenes().loadSceneFromText("wired", R"({"objects": [
+    {"name": "Canvas", "components": [{"kind": "RectTransform"}, {"kind": "Canvas"}],
+     "children": [
+       {"name": "hidden", "active": false,
+        "components": [{"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                        "pivot": [0, 0], "sizeDelta": [400, 200]}]},
+       {"name": "grow",
+        "components": [{"kind": "RectTransform", "sizeDelta": [100, 100]}, {"kind": "Image"},
+                       {"kind": "Button", "onClick": [{"target": "/Canvas/hidden",
+                        "kind": "RectTransform", "set": "sizeDelta", "arg": [300, 50]}]}]}]}]})"));
+  w.frame();
+  GameObject* canvas = w.engine->find("Canvas");
+  auto* hidden = canvas->findDescendant("hidden")->getComponent<RectTransform>();
+  EXPECT_EQ(hidden->size(), Vec2(400, 200));
+  w.pointers().pressAt(PointerSystem::centreOf(*canvas->findDescendant("grow")));
+  w.frame();
+  w.frame();
+  EXPECT_EQ(hidden->size(), Vec2(300, 50));
 }
 
 // A tree flattened while objects are being freed (from a callback of one of them) still holds

@@ -4,6 +4,56 @@
 #include <cmath>
 #include <cstdint>
 
+#include <rapidjson/memorystream.h>
+
+namespace {
+
+// rapidjson's events handed to a builder.
+struct BuilderEvents {
+  JsonValueBuilder& to;
+  bool Null() { return to.null(); }
+  bool Bool(bool b) { return to.boolean(b); }
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    return to.number({text, length});
+  }
+  bool Int(int) { return false; }  // numbers come as text only
+  bool Uint(unsigned) { return false; }
+  bool Int64(std::int64_t) { return false; }
+  bool Uint64(std::uint64_t) { return false; }
+  bool Double(double) { return false; }
+  bool String(const char* text, rapidjson::SizeType length, bool) {
+    return to.string({text, length});
+  }
+  bool Key(const char* text, rapidjson::SizeType length, bool) { return to.key({text, length}); }
+  bool StartObject() { return to.startObject(); }
+  bool EndObject(rapidjson::SizeType) { return to.end(); }
+  bool StartArray() { return to.startArray(); }
+  bool EndArray(rapidjson::SizeType) { return to.end(); }
+};
+
+}  // namespace
+
+bool nlohmannTakesString(std::string_view decoded) {
+  for (std::size_t i = decoded.find('\xED'); i != std::string_view::npos;
+       i = decoded.find('\xED', i + 1))
+    if (i + 1 < decoded.size() && static_cast<unsigned char>(decoded[i + 1]) >= 0xA0) return false;
+  return true;
+}
+
+bool jsonFromText(std::string_view text, nlohmann::json& out) {
+  JsonValueBuilder builder;
+  builder.begin();
+  BuilderEvents events{builder};
+  rapidjson::MemoryStream stream(text.data(), text.size());
+  rapidjson::Reader reader;
+  // MemoryStream ends at a zero byte as at the end: the whole text must have been read.
+  if (reader.Parse<kJsonReadFlags>(stream, events).IsError() || stream.Tell() != text.size() ||
+      !builder.complete())
+    return false;
+  out = builder.take();
+  return true;
+}
+
 bool jsonNumberFromText(std::string_view text, nlohmann::json& out) {
   const char* first = text.data();
   const char* last = first + text.size();
@@ -77,12 +127,14 @@ bool JsonValueBuilder::number(std::string_view text) {
 }
 
 bool JsonValueBuilder::string(std::string_view text) {
+  if (!nlohmannTakesString(text)) return false;
   place(std::string(text));
   complete_ = open_.empty();
   return true;
 }
 
 bool JsonValueBuilder::key(std::string_view text) {
+  if (!nlohmannTakesString(text)) return false;
   key_.assign(text);
   return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Builds nlohmann values from the events of a SAX parser (rapidjson's, in the scene loader's quick
+// Builds nlohmann values from the events of rapidjson's SAX parser (the scene loader's quick
 // path): the values nlohmann's own parser would build from the same text. Numbers arrive as their
 // text and are converted as nlohmann converts them: integers to int64 (negative) or uint64,
 // everything else to double. A number that would not convert exactly so (out of range) fails the
@@ -8,7 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include <rapidjson/reader.h>
 #include <nlohmann/json.hpp>
+
+// How the loader runs rapidjson: strings' UTF-8 checked as nlohmann checks it, numbers handed
+// over as text (see JsonValueBuilder::number).
+inline constexpr unsigned kJsonReadFlags =
+    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 class JsonValueBuilder {
  public:
@@ -40,3 +46,12 @@ class JsonValueBuilder {
 
 // The number nlohmann reads from `text` (valid JSON number syntax); false when out of range.
 bool jsonNumberFromText(std::string_view text, nlohmann::json& out);
+
+// Whether nlohmann takes a string as rapidjson decoded it: rapidjson writes an escaped lone low
+// surrogate ("\udc00") as its three bytes, which nlohmann refuses.
+bool nlohmannTakesString(std::string_view decoded);
+
+// Reads one whole JSON text with rapidjson into the value nlohmann would read from it. False when
+// rapidjson refuses the text or the builder gives up; nlohmann's parser then says what is wrong.
+// No depth limit of its own: for text whose nesting is already known to be within bounds.
+bool jsonFromText(std::string_view text, nlohmann::json& out);

@@ -1,6 +1,8 @@
 // Scene files: parsing and validation. Everything is checked before anything is built, and every
 // problem is reported with the file, the JSON pointer of the value and what was expected.
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -197,7 +199,7 @@ class SceneChecker final : public ValidationContext {
       } else {
         for (std::size_t i = 0; i < comps.size(); ++i) {
           std::string p = pointerJoin(cptr, i);
-          if (addComponent(comps[i], p, o) && !quick_)
+          if (addComponent(std::make_shared<const Json>(comps[i]), p, o) && !quick_)
             pending_fields_.push_back({index, o.components.size() - 1, std::move(p)});
         }
       }
@@ -220,7 +222,8 @@ class SceneChecker final : public ValidationContext {
   }
 
   // Adds the component `c`, written at `ptr`, to `o`; false when it is refused.
-  bool addComponent(Json c, const std::string& ptr, ObjectPlan& o) {
+  bool addComponent(std::shared_ptr<const Json> fields, const std::string& ptr, ObjectPlan& o) {
+    const Json& c = *fields;
     if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string()) {
       error(pointerJoin(ptr, "kind"), "a component kind name",
             c.is_object() ? c.value("kind", Json()) : c);
@@ -240,7 +243,7 @@ class SceneChecker final : public ValidationContext {
       else
         error(pointerJoin(ptr, "enabled"), "true or false", c["enabled"]);
     }
-    cp.fields = std::move(c);
+    cp.fields = std::move(fields);
     o.components.push_back(std::move(cp));
     return true;
   }
@@ -299,27 +302,35 @@ class SceneChecker final : public ValidationContext {
   void checkFields(const PendingFields& pf) {
     const ComponentPlan& cp =
         plan_->objects[static_cast<std::size_t>(pf.object)].components[pf.component];
-    for (auto& [key, value] : cp.fields.items()) {
-      if (key == "kind" || key == "enabled" || isComment(key)) continue;
-      const FieldInfo* f = cp.kind->field(key);
-      if (!f) {
-        error(pointerJoin(pf.pointer, key), "a field of " + cp.kind->name, value, "unknown field");
-        continue;
+    const Json& fields = *cp.fields;
+    // The values' own checks do not depend on the object: components that share their fields
+    // (written alike) pass them once.
+    const std::size_t errorsBefore = errors_.size();
+    if (!fields_passed_.count(&fields)) {
+      for (auto& [key, value] : fields.items()) {
+        if (key == "kind" || key == "enabled" || isComment(key)) continue;
+        const FieldInfo* f = cp.kind->field(key);
+        if (!f) {
+          error(pointerJoin(pf.pointer, key), "a field of " + cp.kind->name, value,
+                "unknown field");
+          continue;
+        }
+        if (f->isPrivate || f->readOnly) {
+          error(pointerJoin(pf.pointer, key), "a public field of " + cp.kind->name, value,
+                "\"" + key + "\" is internal state");
+          continue;
+        }
+        if (auto expected = f->validate(value, *this))
+          error(pointerJoin(pf.pointer, key), *expected, value);
       }
-      if (f->isPrivate || f->readOnly) {
-        error(pointerJoin(pf.pointer, key), "a public field of " + cp.kind->name, value,
-              "\"" + key + "\" is internal state");
-        continue;
-      }
-      if (auto expected = f->validate(value, *this))
-        error(pointerJoin(pf.pointer, key), *expected, value);
+      if (cp.kind->validateWhole)
+        if (auto e = cp.kind->validateWhole(fields))
+          errors_.push_back(origins_.locate(label_, pf.pointer) + ": " + *e);
+      if (errors_.size() == errorsBefore) fields_passed_.insert(&fields);
     }
-    if (cp.kind->validateWhole)
-      if (auto e = cp.kind->validateWhole(cp.fields))
-        errors_.push_back(origins_.locate(label_, pf.pointer) + ": " + *e);
     if (cp.kind->validateInScene) {
       const OwnObjectQuery query(*this, pf.object);
-      if (auto problem = cp.kind->validateInScene(cp.fields, query))
+      if (auto problem = cp.kind->validateInScene(fields, query))
         errors_.push_back(origins_.locate(label_, problem->field.empty()
                                                       ? pf.pointer
                                                       : pointerJoin(pf.pointer, problem->field)) +
@@ -404,6 +415,7 @@ class SceneChecker final : public ValidationContext {
   std::shared_ptr<ScenePlan> plan_;
   std::vector<PendingFields> pending_fields_;
   std::vector<std::string> errors_;
+  std::unordered_set<const Json*> fields_passed_;  // components' fields whose values passed
   bool quick_ = false;  // runQuick(): paths, ids and the fields to check come from indexObjects()
 };
 
@@ -418,8 +430,9 @@ class SceneChecker::QuickReader {
   rapidjson::MemoryStream* stream = nullptr;  // for the offsets of prefab instances
   bool finished() const { return finished_; }
 
-  bool Null() { return toBuilder() && delivered(value_.null()); }
+  bool Null() { return recording_ || (toBuilder() && delivered(value_.null())); }
   bool Bool(bool b) {
+    if (recording_) return true;
     if (toBuilder()) return delivered(value_.boolean(b));
     if (expect_ != Expect::Active) return false;
     expect_ = Expect::Nothing;
@@ -427,7 +440,7 @@ class SceneChecker::QuickReader {
     return true;
   }
   bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-    return toBuilder() && delivered(value_.number({text, length}));
+    return recording_ || (toBuilder() && delivered(value_.number({text, length})));
   }
   // Numbers come as text only (kParseNumbersAsStringsFlag).
   bool Int(int) { return false; }
@@ -437,9 +450,10 @@ class SceneChecker::QuickReader {
   bool Double(double) { return false; }
 
   bool String(const char* chars, rapidjson::SizeType length, bool) {
+    if (recording_) return true;
     const std::string_view text(chars, length);
-    if (!wellFormed(text)) return false;
     if (toBuilder()) return delivered(value_.string(text));
+    if (!nlohmannTakesString(text)) return false;
     const Expect was = expect_;
     expect_ = Expect::Nothing;
     if (was == Expect::Name) {
@@ -458,9 +472,10 @@ class SceneChecker::QuickReader {
   }
 
   bool Key(const char* chars, rapidjson::SizeType length, bool) {
+    if (recording_) return true;
     const std::string_view key(chars, length);
-    if (!wellFormed(key)) return false;
     if (value_.building()) return value_.key(key);
+    if (!nlohmannTakesString(key)) return false;
     Frame& frame = frames_.back();
     if (frame.kind == Frame::Root) {
       if (key == "objects" && !saw_objects_) {
@@ -500,9 +515,15 @@ class SceneChecker::QuickReader {
 
   bool StartObject() {
     if (++depth_ > kMaxJsonDepth) return false;
+    if (recording_) return ++recording_;
     if (toBuilder()) return delivered(value_.startObject());
     if (frames_.empty() && !finished_) {
       frames_.push_back({Frame::Root});
+      return true;
+    }
+    if (expect_ == Expect::Nothing && frames_.back().kind == Frame::Components) {
+      recording_ = 1;
+      component_start_ = stream->Tell() - 1;
       return true;
     }
     if (expect_ != Expect::Nothing || frames_.back().kind != Frame::Objects) return false;
@@ -520,6 +541,7 @@ class SceneChecker::QuickReader {
 
   bool EndObject(rapidjson::SizeType) {
     --depth_;
+    if (recording_) return --recording_ > 0 || finishComponent();
     if (value_.building()) return delivered(value_.end());
     const Frame frame = frames_.back();
     frames_.pop_back();
@@ -529,6 +551,7 @@ class SceneChecker::QuickReader {
 
   bool StartArray() {
     if (++depth_ > kMaxJsonDepth) return false;
+    if (recording_) return ++recording_;
     if (toBuilder()) return delivered(value_.startArray());
     const Expect was = expect_;
     expect_ = Expect::Nothing;
@@ -547,6 +570,7 @@ class SceneChecker::QuickReader {
 
   bool EndArray(rapidjson::SizeType) {
     --depth_;
+    if (recording_) return --recording_ > 0 || finishComponent();
     if (value_.building()) return delivered(value_.end());
     frames_.pop_back();
     return true;
@@ -566,8 +590,7 @@ class SceneChecker::QuickReader {
     Transform,
     Components,
     Children,
-    Skip,
-    Component
+    Skip
   };
 
   struct Frame {
@@ -585,12 +608,26 @@ class SceneChecker::QuickReader {
   // Whether the event goes to a value being built (starting one if it opens such a value).
   bool toBuilder() {
     if (value_.building()) return true;
-    const bool component =
-        expect_ == Expect::Nothing && !frames_.empty() && frames_.back().kind == Frame::Components;
-    if (!component && expect_ != Expect::Transform && expect_ != Expect::Skip) return false;
-    target_ = component ? Expect::Component : expect_;
+    if (expect_ != Expect::Transform && expect_ != Expect::Skip) return false;
+    target_ = expect_;
     expect_ = Expect::Nothing;
     value_.begin();
+    return true;
+  }
+
+  // A component's text has been passed over; the first one written so is read into a value and
+  // checked, and later ones written alike share what it gave.
+  bool finishComponent() {
+    const std::string_view text = text_.substr(component_start_, stream->Tell() - component_start_);
+    ObjectPlan& o = object();
+    if (auto same = components_.find(text); same != components_.end()) {
+      o.components.push_back(same->second);
+      return true;
+    }
+    auto fields = std::make_shared<Json>();
+    if (!jsonFromText(text, *fields) || !checker_.addComponent(std::move(fields), "", o))
+      return false;
+    components_.emplace(text, o.components.back());
     return true;
   }
 
@@ -602,7 +639,6 @@ class SceneChecker::QuickReader {
       checker_.readTransform(value, "", object());
       return checker_.errors_.empty();
     }
-    if (target_ == Expect::Component) return checker_.addComponent(std::move(value), "", object());
     return true;  // skipped
   }
 
@@ -620,15 +656,6 @@ class SceneChecker::QuickReader {
     return checker_.errors_.empty();
   }
 
-  // rapidjson writes an escaped lone low surrogate ("\udc00") as its three bytes; nlohmann
-  // refuses it.
-  static bool wellFormed(std::string_view text) {
-    for (std::size_t i = text.find('\xED'); i != std::string_view::npos;
-         i = text.find('\xED', i + 1))
-      if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0xA0) return false;
-    return true;
-  }
-
   SceneChecker& checker_;
   PrefabExpander& prefabs_;
   std::string_view text_;
@@ -636,6 +663,9 @@ class SceneChecker::QuickReader {
   std::vector<Frame> frames_;
   Expect expect_ = Expect::Nothing;
   Expect target_ = Expect::Nothing;  // what the value being built is for
+  int recording_ = 0;  // how deep inside a component's text the parse is (it builds nothing there)
+  std::size_t component_start_ = 0;
+  std::unordered_map<std::string_view, ComponentPlan> components_;  // by their text
   int depth_ = 0;
   bool saw_objects_ = false;
   bool finished_ = false;
@@ -648,10 +678,8 @@ std::optional<ParsedScene> SceneChecker::runQuick(std::string_view text) {
   rapidjson::MemoryStream stream(text.data(), text.size());
   handler.stream = &stream;
   rapidjson::Reader reader;
-  constexpr unsigned kFlags =
-      rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
   // MemoryStream ends at a zero byte as at the end: the whole text must have been read.
-  if (reader.Parse<kFlags>(stream, handler).IsError() || stream.Tell() != text.size() ||
+  if (reader.Parse<kJsonReadFlags>(stream, handler).IsError() || stream.Tell() != text.size() ||
       !handler.finished() || !errors_.empty() || !indexObjects())
     return std::nullopt;
   for (std::size_t i = 0; i < pending_fields_.size(); ++i)

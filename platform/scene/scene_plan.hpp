@@ -20,7 +20,9 @@ class GameObject;
 struct ComponentPlan {
   const ComponentKind* kind = nullptr;
   bool enabled = true;
-  nlohmann::json fields;  // the component's JSON object, "kind" and "enabled" included
+  // The component's JSON object, "kind" and "enabled" included. Components written alike in one
+  // file may share it.
+  std::shared_ptr<const nlohmann::json> fields;
 };
 
 struct ObjectPlan {

@@ -61,6 +61,7 @@ class Canvas : public Component {
     bool fresh = true;              // flattened since the last layout: every node is laid out again
     RectTransform* rect = nullptr;  // the canvas object's own rectangle
     Vec2 rootSize;                  // the root rectangle's size in the last layout
+    std::uint64_t edits = 0;        // RectField::edits() as of the last layout
     std::vector<LayoutNode> nodes;
     std::vector<LaidOut> laidOut;  // the root's, then each node's; kept between layouts
   };

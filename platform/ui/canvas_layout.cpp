@@ -61,9 +61,14 @@ bool same(Vec2 a, Vec2 b) {
 // A node is placed again only when its own fields or what its parent passes on differ (bit for
 // bit) from the last layout: the result is a function of exactly these, so the other nodes
 // already hold what placing them would write. The fields are still read every frame, so code
-// that writes them directly is picked up, hidden panels included.
+// that writes them directly is picked up, hidden panels included. When no rectangle field has
+// changed anywhere since the last layout, and neither the tree nor the root did, every node
+// already holds what this walk would write.
 void layoutNodes(Canvas::LayoutTree& tree, Vec2 rootSize) {
   const bool all = tree.fresh || !same(rootSize, tree.rootSize);
+  const std::uint64_t edits = RectField::edits();
+  if (!all && edits == tree.edits) return;
+  tree.edits = edits;
   tree.fresh = false;
   tree.rootSize = rootSize;
   tree.laidOut.resize(tree.nodes.size() + 1);
