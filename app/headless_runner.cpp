@@ -8,6 +8,7 @@
 #include "app/front_end.hpp"
 #include "app/input_script.hpp"
 #include "app/key_controls.hpp"
+#include "app/run_timing.hpp"
 #include "app/script_player.hpp"
 #include "app/start_scene.hpp"
 #include "platform/core/engine.hpp"
@@ -74,6 +75,19 @@ int writeScreenshot(Engine& engine, const std::filesystem::path& file) {
   return 1;
 }
 
+// One JSON line: on the trace's stream for "-", else into the file (replacing it).
+bool writeTiming(const RunTiming& timing, const HeadlessOptions& options, std::ostream& traceOut) {
+  const std::string line = timing.json(options.scene) + "\n";
+  if (*options.timingFile == "-") {
+    traceOut << line << std::flush;
+    return true;
+  }
+  std::ofstream out(*options.timingFile, std::ios::binary | std::ios::trunc);
+  if (out << line && out.flush()) return true;
+  Log::error("--timing " + options.timingFile->string() + ": cannot write the file");
+  return false;
+}
+
 }  // namespace
 
 int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
@@ -103,7 +117,10 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   Engine engine(gameRegistry(), config);
   installRuntime(engine, options.runtime);
   installKeyControls(engine);
+  RunTiming timing;
+  const auto loadStart = RunTiming::Clock::now();
   if (!loadStartScene(engine, options.scene)) return 2;
+  timing.loaded(loadStart);
 
   ScriptPlayer player(engine, std::move(script),
                       options.inputFile ? options.inputFile->string() : "");
@@ -112,7 +129,9 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
     if (engine.quitRequested()) break;
     // A scene read in the background is ready by the next frame: runs replay frame for frame.
     engine.scenes().finishBackgroundReads();
+    const auto frameStart = RunTiming::Clock::now();
     engine.runFrame(options.dt);
+    timing.frame(frameStart);
     if (!items.empty()) {
       nlohmann::ordered_json line;  // keeps "frame" and "time" first, then the items as given
       line["frame"] = engine.frameCount();
@@ -124,6 +143,10 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
     }
   }
   traceOut.flush();
-  if (options.screenshot) return writeScreenshot(engine, *options.screenshot);
-  return 0;
+  const int status = options.screenshot ? writeScreenshot(engine, *options.screenshot) : 0;
+  if (!options.timingFile) return status;
+  const auto tearDownStart = RunTiming::Clock::now();
+  engine.destroySceneObjects();
+  timing.tornDown(tearDownStart);
+  return writeTiming(timing, options, traceOut) ? status : 1;
 }

@@ -21,9 +21,12 @@ struct HeadlessOptions {
   std::vector<std::string> trace;
   // Where to write a PNG of the last frame, drawn offscreen after the run.
   std::optional<std::filesystem::path> screenshot;
+  // Where to write the run's timing (load, frames, tear-down) as JSON; "-" for the trace's
+  // stream, after the trace.
+  std::optional<std::filesystem::path> timingFile;
   RuntimeOptions runtime;
 };
 
 // Returns the process exit code: 0 after the frames ran, 2 on bad input (after a message), 1
-// when the screenshot could not be written.
+// when the screenshot or the timing could not be written.
 int runHeadless(const HeadlessOptions& options, std::ostream& traceOut);

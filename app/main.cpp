@@ -43,9 +43,12 @@ constexpr const char* kUsage =
       Y changes gear, A presses, B goes back, the shoulders step the level carousel
   parking --headless --scene NAME|FILE.json --frames N [--dt S] [--seed K] [--store FILE]
           [--input FILE] [--trace LIST] [--size WxH] [--dpi D] [--no-ads] [--screenshot FILE]
-          [--open-log FILE]
+          [--open-log FILE] [--timing FILE]
       run N frames with no window or sound (downloads do run); print the trace as JSON lines
       --screenshot FILE  draw the last frame offscreen into a PNG file
+      --timing FILE  after the run, write one JSON object: the start scene's load time, each
+                    frame's cost (mean, median, 99th percentile, worst) and the scene's
+                    tear-down time; "-" writes it after the trace on standard output
       --dt S        frame delta in seconds (default 1/60)
       --seed K      random seed (default 0)
       --store FILE  the record store (default: the user's data directory)
@@ -195,7 +198,7 @@ int run(int argc, char** argv, LogFile& logFile) {
     } else if (arg == "--scene" || arg == "--frames" || arg == "--dt" || arg == "--seed" ||
                arg == "--store" || arg == "--input" || arg == "--trace" || arg == "--size" ||
                arg == "--screenshot" || arg == "--assets" || arg == "--log" || arg == "--dpi" ||
-               arg == "--open-log") {
+               arg == "--open-log" || arg == "--timing") {
       const std::string* v = value(arg.c_str());
       if (!v) return usageError(arg + " needs a value");
       if (arg == "--scene") {
@@ -227,6 +230,8 @@ int run(int argc, char** argv, LogFile& logFile) {
         headless.runtime.openLog = *v;
       } else if (arg == "--screenshot") {
         headless.screenshot = *v;
+      } else if (arg == "--timing") {
+        headless.timingFile = *v;
       } else if (arg == "--input") {
         headless.inputFile = *v;
       } else if (arg == "--trace") {
@@ -250,6 +255,8 @@ int run(int argc, char** argv, LogFile& logFile) {
   Log::setEchoInfo(verbose);
   if (checking) return checkScenes(checkFiles, headless.runtime);
   if (checkingLevels) return checkLevelsCommand(checkLevels, headless.runtime);
+  if (!runHeadlessMode && headless.timingFile)
+    return usageError("--timing is for headless runs (--headless)");
   if (runHeadlessMode && (window.record || window.replay))
     return usageError("--record and --replay are for the window; headless runs take --input");
   if (runHeadlessMode) {

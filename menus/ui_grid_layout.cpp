@@ -27,8 +27,9 @@ std::vector<float> bandEdges(const std::vector<float>& weights, std::size_t coun
   return edges;
 }
 
-void setIfChanged(Vec2& field, Vec2 value, bool& changed) {
-  if (field.x == value.x && field.y == value.y) return;
+void setIfChanged(RectField& field, Vec2 value, bool& changed) {
+  const Vec2 now = field;
+  if (now.x == value.x && now.y == value.y) return;
   field = value;
   changed = true;
 }

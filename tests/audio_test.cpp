@@ -137,6 +137,17 @@ TEST_F(AudioWorld, NonLoopingEndsAtTheClipLengthLoopingGoesOn) {
   frames(1);
   EXPECT_TRUE(looped.isPlaying());
   EXPECT_NEAR(looped.time(), 0.25f, 1e-5f);
+
+  // A clip swapped while the source plays: the source runs to the new clip's end.
+  once.play();
+  frames(1);
+  once.clip.name = "hum";  // 0.5 s
+  frames(1);
+  EXPECT_FALSE(once.isPlaying());
+  once.play();
+  once.clip.name = "beep";
+  frames(3);
+  EXPECT_TRUE(once.isPlaying());
 }
 
 TEST_F(AudioWorld, PitchScalesTheClockAndTimeScaleDoesNot) {

@@ -110,6 +110,7 @@ TEST_F(RunnerTest, BadArgumentsAndInputsExitTwoWithAClearMessage) {
       {"--headless --scene demo --frames 1 --input " + badScript,
        "bad.txt:2: expected a frame number"},
       {"--bogus", "unknown argument \"--bogus\""},
+      {"--scene demo --timing t.json", "--timing is for headless runs"},
       {"--check-scene " + badScene, "bad.json: /objects/0/tag: expected a string, got 3"},
   };
   for (const Case& c : cases) {
@@ -149,6 +150,38 @@ TEST_F(RunnerTest, HeadlessScreenshotIsAPngOfTheLastFrame) {
                             " --screenshot " + (dir / "no" / "such" / "dir.png").string());
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.out.find("--screenshot"), std::string::npos) << bad.out;
+}
+
+TEST_F(RunnerTest, TimingGivesLoadFramesAndTearDownAfterTheRun) {
+  const std::string args = "--headless --scene level_1 --frames 12 --no-ads --store " + store();
+  const auto check = [](const nlohmann::json& t) {
+    EXPECT_EQ(t["scene"], "level_1");
+    EXPECT_EQ(t["frames"], 12);
+    EXPECT_GT(t["load_ms"].get<double>(), 0.0);
+    EXPECT_GE(t["teardown_ms"].get<double>(), 0.0);
+    const auto& f = t["frame_us"];
+    EXPECT_GT(f["median"].get<double>(), 0.0);
+    EXPECT_LE(f["median"].get<double>(), f["p99"].get<double>());
+    EXPECT_LE(f["p99"].get<double>(), f["max"].get<double>());
+    EXPECT_LE(f["mean"].get<double>(), f["max"].get<double>());
+  };
+  const std::string timing = (dir / "timing.json").string();
+  const RunResult toFile = run(args + " --timing " + timing);
+  ASSERT_EQ(toFile.code, 0) << toFile.out;
+  std::ifstream in(timing);
+  check(nlohmann::json::parse(in));
+
+  // "-" puts it on standard output after the trace's last line.
+  const RunResult toOut = run(args + " --trace /car --timing -");
+  ASSERT_EQ(toOut.code, 0) << toOut.out;
+  const std::string out = toOut.out.substr(0, toOut.out.find_last_not_of('\n') + 1);
+  const std::string last = out.substr(out.rfind('\n') + 1);
+  check(nlohmann::json::parse(last));
+  EXPECT_NE(toOut.out.find("{\"frame\":12,"), std::string::npos) << toOut.out;
+
+  const RunResult bad = run(args + " --timing " + (dir / "no" / "such.json").string());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find("--timing"), std::string::npos) << bad.out;
 }
 
 // The window, sound and network libraries stay out of a headless run until it draws: they come

@@ -74,7 +74,7 @@ int sceneStarsOf(int level, const std::string& path) {
     for (const ComponentPlan& c : object.components)
       if (c.kind->name == "parkingSlotBehaviour")
         for (std::size_t i = 0; i < names.size(); ++i)
-          if (c.fields.value("stars", std::string("none")) == names[i]) return static_cast<int>(i);
+          if (c.fields->value("stars", std::string("none")) == names[i]) return static_cast<int>(i);
   }
   return -1;
 }

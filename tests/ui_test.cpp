@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/camera.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/pointer_event_trigger.hpp"
@@ -212,6 +213,112 @@ TEST(CanvasLayout, ChangesToTheTreeReachTheNextLayout) {
   EXPECT_TRUE(second.getComponent<Canvas>()->isRootCanvas());
   second.setParent(&left);
   EXPECT_FALSE(second.getComponent<Canvas>()->isRootCanvas());
+}
+
+// The layout places again only what changed since the last one. Every field written directly,
+// on a shown or a hidden panel, and every change of the screen must still reach the next layout,
+// down to the children whose own fields stayed as they were.
+TEST(CanvasLayout, FieldsWrittenBetweenLayoutsReachTheNextOne) {
+  UiWorld w(1280, 720);
+  GameObject& root = w.canvas();
+  GameObject& panel = w.element(root, "panel", {0, 0}, {400, 200}, {0, 0}, {0, 0});
+  GameObject& hidden = w.element(root, "hidden", {0, 0}, {400, 200}, {0, 0}, {0, 0});
+  hidden.setActive(false);
+  const auto topRightOf = [](GameObject& o) {
+    auto* rect = o.getComponent<RectTransform>();
+    return o.transform().transformPoint(Vec3(rect->localMin() + rect->size())).xy();
+  };
+  struct Case {
+    const char* what;
+    void (*change)(RectTransform&);
+    Vec2 size;      // of the changed panel
+    Vec2 topRight;  // of the badge at its top-right corner, in screen pixels
+  };
+  const Case cases[] = {
+      {"sizeDelta",
+       [](RectTransform& r) {
+         r.sizeDelta = {500, 250};
+       },
+       {500, 250},
+       {500, 250}},
+      {"anchorMax",
+       [](RectTransform& r) {
+         r.anchorMax = {0.5f, 0.5f};
+       },
+       {1040, 560},
+       {1040, 560}},
+      {"anchorMin",
+       [](RectTransform& r) {
+         r.anchorMin = {0.25f, 0.5f};
+         r.anchorMax = {0.75f, 0.5f};
+         r.sizeDelta = {0, 100};
+       },
+       {640, 100},
+       {960, 460}},
+      {"pivot",
+       [](RectTransform& r) {
+         r.pivot = {1, 1};
+       },
+       {400, 200},
+       {0, 0}},
+  };
+  for (GameObject* owner : {&panel, &hidden}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(owner->name() + ": " + c.what);
+      auto& rect = *owner->getComponent<RectTransform>();
+      rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+      rect.sizeDelta = {400, 200};
+      GameObject& badge = w.element(*owner, "badge", {0, 0}, {20, 20}, {1, 1}, {1, 1});
+      w.layout();
+      EXPECT_EQ(topRightOf(badge), Vec2(400, 200));
+      c.change(rect);
+      w.layout();
+      EXPECT_EQ(rect.size(), c.size);
+      EXPECT_EQ(topRightOf(badge), c.topRight);
+      w.engine->destroy(badge);
+    }
+  }
+  // A new screen size reaches every rectangle, those of hidden panels included.
+  for (GameObject* owner : {&panel, &hidden}) {
+    auto& rect = *owner->getComponent<RectTransform>();
+    rect.anchorMin = rect.pivot = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {};
+  }
+  w.layout();
+  w.resize(1920, 1080);  // the same shape: the canvas keeps its size in canvas units
+  w.layout();
+  EXPECT_EQ(hidden.getComponent<RectTransform>()->size(), Vec2(1280, 720));
+  w.resize(1280, 1280);
+  w.layout();
+  const Vec2 rootSize = root.getComponent<Canvas>()->rootSize();
+  EXPECT_NE(rootSize, Vec2(1280, 720));
+  EXPECT_EQ(panel.getComponent<RectTransform>()->size(), rootSize);
+  EXPECT_EQ(hidden.getComponent<RectTransform>()->size(), rootSize);
+}
+
+// Scene wiring writes a rectangle field through the field registry: a button that resizes a
+// hidden panel. The panel's rectangle is the new one after the next layout.
+TEST(CanvasLayout, AFieldSetBySceneWiringReachesTheNextLayout) {
+  UiWorld w(1280, 720);
+  ASSERT_TRUE(w.engine->scenes().loadSceneFromText("wired", R"({"objects": [
+    {"name": "Canvas", "components": [{"kind": "RectTransform"}, {"kind": "Canvas"}],
+     "children": [
+       {"name": "hidden", "active": false,
+        "components": [{"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                        "pivot": [0, 0], "sizeDelta": [400, 200]}]},
+       {"name": "grow",
+        "components": [{"kind": "RectTransform", "sizeDelta": [100, 100]}, {"kind": "Image"},
+                       {"kind": "Button", "onClick": [{"target": "/Canvas/hidden",
+                        "kind": "RectTransform", "set": "sizeDelta", "arg": [300, 50]}]}]}]}]})"));
+  w.frame();
+  GameObject* canvas = w.engine->find("Canvas");
+  auto* hidden = canvas->findDescendant("hidden")->getComponent<RectTransform>();
+  EXPECT_EQ(hidden->size(), Vec2(400, 200));
+  w.pointers().pressAt(PointerSystem::centreOf(*canvas->findDescendant("grow")));
+  w.frame();
+  w.frame();
+  EXPECT_EQ(hidden->size(), Vec2(300, 50));
 }
 
 // A tree flattened while objects are being freed (from a callback of one of them) still holds

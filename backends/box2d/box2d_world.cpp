@@ -627,8 +627,10 @@ void Box2DWorld::writeBack() {
     }
     depth_order_.emplace_back(depth, b);
   }
-  std::stable_sort(depth_order_.begin(), depth_order_.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  // Usually in order already; the sort would still take a buffer from the heap every step.
+  const auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
+  if (!std::is_sorted(depth_order_.begin(), depth_order_.end(), shallower))
+    std::stable_sort(depth_order_.begin(), depth_order_.end(), shallower);
   for (auto& entry : depth_order_) {
     BodyRec* b = entry.second;
     b2Body& body = *b->body;

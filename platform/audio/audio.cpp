@@ -54,7 +54,13 @@ void AudioSystem::update(float unscaledDelta) {
   engine_.findAllInto(sources_, true);
   for (AudioSource* source : sources_) {
     if (!source->isPlaying()) continue;
-    source->advance(unscaledDelta, clipDuration(source->clip.name));
+    AudioSource::KnownDuration& known = source->knownDuration();
+    if (!known.known || known.clip != source->clip.name) {
+      known.clip = source->clip.name;
+      known.seconds = clipDuration(known.clip);
+      known.known = true;
+    }
+    source->advance(unscaledDelta, known.seconds);
     if (output_ && source->isPlaying()) {
       output_->setVolume(source->id(), source->mute ? 0.0f : source->volume);
       output_->setPitch(source->id(), source->pitch);

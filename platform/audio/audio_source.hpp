@@ -2,6 +2,8 @@
 // A sound player's logical state: playing, paused or stopped, and the play position. It runs on
 // unscaled time, so a time-scale-0 pause does not stop it. A device backend mirrors it through
 // the AudioSystem's AudioOutput.
+#include <string>
+
 #include "platform/core/component.hpp"
 #include "platform/scene/asset_refs.hpp"
 
@@ -32,6 +34,14 @@ class AudioSource : public Component {
 
   // AudioSystem only: advances the play position; a non-looping clip stops at its end.
   void advance(float seconds, float clipDuration);
+  // AudioSystem only: the clip whose duration was looked up last for this source, and that
+  // duration, so that a frame does not look the same name up again.
+  struct KnownDuration {
+    bool known = false;
+    std::string clip;
+    float seconds = 0.0f;
+  };
+  KnownDuration& knownDuration() { return known_duration_; }
 
  private:
   int id_ = nextId();
@@ -39,4 +49,5 @@ class AudioSource : public Component {
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0.0f;
+  KnownDuration known_duration_;
 };

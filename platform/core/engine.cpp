@@ -216,17 +216,18 @@ void Engine::setLive(Component& c, bool live) {
 }
 
 void Engine::listFor(Component& c, bool listed) {
-  auto place = [&](std::vector<Component*>& list, int& slot, bool wanted) {
+  auto place = [&](std::vector<Component*>& list, std::size_t& gaps, int& slot, bool wanted) {
     if (listed && wanted && slot < 0) {
       slot = static_cast<int>(list.size());
       list.push_back(&c);
     } else if (!listed && slot >= 0) {
       list[static_cast<std::size_t>(slot)] = nullptr;  // compacted after the walk
+      ++gaps;
       slot = -1;
     }
   };
-  place(update_list_, c.update_slot_, c.wants_update_);
-  place(fixed_list_, c.fixed_slot_, c.wants_fixed_);
+  place(update_list_, update_gaps_, c.update_slot_, c.wants_update_);
+  place(fixed_list_, fixed_gaps_, c.fixed_slot_, c.wants_fixed_);
 }
 
 void Engine::runPendingStarts() {
@@ -304,6 +305,16 @@ void Engine::runFrame(float realDelta) {
   }
 }
 
+// Drops the gaps left by components taken off a list, and renumbers their slots. A list without
+// gaps already has every component in its slot.
+void Engine::compact(std::vector<Component*>& list, std::size_t& gaps, int Component::*slot) {
+  if (gaps == 0) return;
+  gaps = 0;
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    list[i]->*slot = static_cast<int>(i);
+}
+
 void Engine::runFixedSteps(int steps) {
   for (int step = 0; step < steps; ++step) {
     clock_.setInFixedStep(true);
@@ -314,6 +325,7 @@ void Engine::runFixedSteps(int steps) {
       c->fixedUpdate();
       if (!c->wants_fixed_ && c->fixed_slot_ >= 0) {
         fixed_list_[static_cast<std::size_t>(c->fixed_slot_)] = nullptr;
+        ++fixed_gaps_;
         c->fixed_slot_ = -1;
       }
     }
@@ -323,10 +335,7 @@ void Engine::runFixedSteps(int steps) {
       s->afterFixedStep();
     clock_.setInFixedStep(false);
   }
-  auto& list = fixed_list_;
-  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-  for (std::size_t i = 0; i < list.size(); ++i)
-    list[i]->fixed_slot_ = static_cast<int>(i);
+  compact(fixed_list_, fixed_gaps_, &Component::fixed_slot_);
 }
 
 void Engine::runUpdates() {
@@ -338,13 +347,11 @@ void Engine::runUpdates() {
     c->update();
     if (!c->wants_update_ && c->update_slot_ >= 0) {
       update_list_[static_cast<std::size_t>(c->update_slot_)] = nullptr;
+      ++update_gaps_;
       c->update_slot_ = -1;
     }
   }
-  auto& list = update_list_;
-  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-  for (std::size_t i = 0; i < list.size(); ++i)
-    list[i]->update_slot_ = static_cast<int>(i);
+  compact(update_list_, update_gaps_, &Component::update_slot_);
 }
 
 // -- destruction ---------------------------------------------------------------------------------

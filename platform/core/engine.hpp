@@ -131,6 +131,7 @@ class Engine {
   void removeName(GameObject& object, const std::string& name);
   void runFixedSteps(int steps);
   void runUpdates();
+  static void compact(std::vector<Component*>& list, std::size_t& gaps, int Component::*slot);
 
   const ComponentRegistry& registry_;
   EngineConfig config_;
@@ -160,6 +161,8 @@ class Engine {
   std::unordered_map<std::string, NamedObjects, NameHash, std::equal_to<>> by_name_;
   std::vector<Component*> update_list_;
   std::vector<Component*> fixed_list_;
+  std::size_t update_gaps_ = 0;  // slots nulled since the list was last compacted
+  std::size_t fixed_gaps_ = 0;
   std::vector<Component*> start_queue_;
   std::vector<ObjectId> destroy_queue_;
   std::vector<GameObject*> watched_moves_;

@@ -48,7 +48,7 @@ class CycleFinder {
   void collectEvents() {
     for (std::size_t i = 0; i < sites_.size(); ++i) {
       by_component_[{sites_[i].object, sites_[i].component}] = i;
-      for (const auto& [key, value] : component(i).fields.items()) {
+      for (const auto& [key, value] : component(i).fields->items()) {
         const FieldInfo* f = component(i).kind->field(key);
         if (!f || !f->isEvent || !value.is_array()) continue;
         event_index_[{i, key}] = events_.size();
@@ -67,7 +67,7 @@ class CycleFinder {
   }
 
   void collectCalls(EventNode& event) {
-    for (const Json& l : component(event.site).fields[event.name]) {
+    for (const Json& l : (*component(event.site).fields)[event.name]) {
       if (!l.is_object() || !l.contains("call") || !l["call"].is_string() ||
           !l.contains("target") || !l["target"].is_string())
         continue;

@@ -114,7 +114,7 @@ void buildScene(const ScenePlan& plan, Engine& engine) {
   }
   SceneBinder binder(plan, objects);
   for (auto& [component, cp] : built) {
-    for (auto& [key, value] : cp->fields.items()) {
+    for (auto& [key, value] : cp->fields->items()) {
       if (key == "kind" || key == "enabled" || key.rfind("//", 0) == 0) continue;
       if (const FieldInfo* f = cp->kind->field(key)) f->apply(*component, value, binder);
     }

@@ -1,10 +1,16 @@
 // Scene files: parsing and validation. Everything is checked before anything is built, and every
 // problem is reported with the file, the JSON pointer of the value and what was expected.
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include "platform/scene/event_cycles.hpp"
 #include "platform/scene/json_limits.hpp"
 #include "platform/scene/json_pointer.hpp"
+#include "platform/scene/json_value_builder.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/scene/scene_plan.hpp"
 #include "platform/scene/scene_prefabs.hpp"
@@ -13,8 +19,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-bool isComment(const std::string& key) {
-  return key.rfind("//", 0) == 0;
+bool isComment(std::string_view key) {
+  return key.substr(0, 2) == "//";
+}
+
+bool validObjectName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos;
 }
 
 // " (a number from 0 to 10000)" when an overload bounds its argument.
@@ -69,6 +79,12 @@ class SceneChecker final : public ValidationContext {
     return finish();
   }
 
+  // The quick path: rapidjson's SAX parser reads the text straight into the plan, and only
+  // components' values (and transforms) become nlohmann values. It gives up (nothing) as soon as
+  // it meets anything run() would refuse; run() then reads the file again and says what is
+  // wrong. Its plan is the one run() would make.
+  std::optional<ParsedScene> runQuick(std::string_view text);
+
   // -- ValidationContext -------------------------------------------------------------------
 
   std::optional<std::string> checkObjectRef(const std::string& ref) const override {
@@ -90,6 +106,8 @@ class SceneChecker final : public ValidationContext {
   std::optional<std::string> checkListener(const Json& l) const override;
 
  private:
+  class QuickReader;
+
   struct PendingFields {
     int object;
     std::size_t component;
@@ -137,8 +155,8 @@ class SceneChecker final : public ValidationContext {
         error(pointerJoin(ptr, key),
               "one of the keys name, tag, active, id, transform, components, children", value,
               "unknown key");
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
-        j["name"].get<std::string>().find('/') != std::string::npos) {
+    if (!j.contains("name") || !j["name"].is_string() ||
+        !validObjectName(j["name"].get_ref<const std::string&>())) {
       error(pointerJoin(ptr, "name"), "a non-empty name without \"/\"", j.value("name", Json()));
     } else {
       o.name = j["name"].get<std::string>();
@@ -164,7 +182,9 @@ class SceneChecker final : public ValidationContext {
         error(pointerJoin(ptr, "id"), "a non-empty string", j["id"]);
       } else {
         o.id = j["id"].get<std::string>();
-        if (plan_->byId.count(o.id))
+        if (quick_) {
+          // indexObjects() checks ids once the whole file is read
+        } else if (plan_->byId.count(o.id))
           error(pointerJoin(ptr, "id"), "an id used once in the file", j["id"], "duplicate id");
         else
           plan_->byId[o.id] = index;
@@ -178,36 +198,14 @@ class SceneChecker final : public ValidationContext {
         error(cptr, "a list of components", comps);
       } else {
         for (std::size_t i = 0; i < comps.size(); ++i) {
-          const std::string p = pointerJoin(cptr, i);
-          const Json& c = comps[i];
-          if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string()) {
-            error(pointerJoin(p, "kind"), "a component kind name",
-                  c.is_object() ? c.value("kind", Json()) : c);
-            continue;
-          }
-          const std::string kindName = c["kind"].get<std::string>();
-          const ComponentKind* kind = registry_.find(kindName);
-          if (!kind || !kind->create) {
-            error(pointerJoin(p, "kind"), "a known component kind", c["kind"],
-                  "unknown component kind");
-            continue;
-          }
-          ComponentPlan cp;
-          cp.kind = kind;
-          cp.fields = c;
-          if (c.contains("enabled")) {
-            if (c["enabled"].is_boolean())
-              cp.enabled = c["enabled"].get<bool>();
-            else
-              error(pointerJoin(p, "enabled"), "true or false", c["enabled"]);
-          }
-          pending_fields_.push_back({index, o.components.size(), p});
-          o.components.push_back(std::move(cp));
+          std::string p = pointerJoin(cptr, i);
+          if (addComponent(std::make_shared<const Json>(comps[i]), p, o) && !quick_)
+            pending_fields_.push_back({index, o.components.size() - 1, std::move(p)});
         }
       }
     }
 
-    plan_->byPath[o.path].push_back(index);
+    if (!quick_) plan_->byPath[o.path].push_back(index);
     const std::string path = o.path;
     plan_->objects.push_back(std::move(o));
 
@@ -221,6 +219,49 @@ class SceneChecker final : public ValidationContext {
           collectObject(children[i], pointerJoin(chptr, i), index, path, depth + 1);
       }
     }
+  }
+
+  // Adds the component `c`, written at `ptr`, to `o`; false when it is refused.
+  bool addComponent(std::shared_ptr<const Json> fields, const std::string& ptr, ObjectPlan& o) {
+    const Json& c = *fields;
+    if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string()) {
+      error(pointerJoin(ptr, "kind"), "a component kind name",
+            c.is_object() ? c.value("kind", Json()) : c);
+      return false;
+    }
+    const ComponentKind* kind = registry_.find(c["kind"].get_ref<const std::string&>());
+    if (!kind || !kind->create) {
+      error(pointerJoin(ptr, "kind"), "a known component kind", c["kind"],
+            "unknown component kind");
+      return false;
+    }
+    ComponentPlan cp;
+    cp.kind = kind;
+    if (c.contains("enabled")) {
+      if (c["enabled"].is_boolean())
+        cp.enabled = c["enabled"].get<bool>();
+      else
+        error(pointerJoin(ptr, "enabled"), "true or false", c["enabled"]);
+    }
+    cp.fields = std::move(fields);
+    o.components.push_back(std::move(cp));
+    return true;
+  }
+
+  // The quick path's paths, ids and components to check, in the plan's order as collectObject
+  // makes them; false on an id used twice.
+  bool indexObjects() {
+    for (std::size_t i = 0; i < plan_->objects.size(); ++i) {
+      ObjectPlan& o = plan_->objects[i];
+      const int index = static_cast<int>(i);
+      o.path = (o.parent >= 0 ? plan_->objects[static_cast<std::size_t>(o.parent)].path : "") +
+               "/" + o.name;
+      if (!o.id.empty() && !plan_->byId.emplace(o.id, index).second) return false;
+      plan_->byPath[o.path].push_back(index);
+      for (std::size_t c = 0; c < o.components.size(); ++c)
+        pending_fields_.push_back({index, c, {}});
+    }
+    return true;
   }
 
   void readTransform(const Json& t, const std::string& ptr, ObjectPlan& o) {
@@ -261,26 +302,35 @@ class SceneChecker final : public ValidationContext {
   void checkFields(const PendingFields& pf) {
     const ComponentPlan& cp =
         plan_->objects[static_cast<std::size_t>(pf.object)].components[pf.component];
-    for (auto& [key, value] : cp.fields.items()) {
-      if (key == "kind" || key == "enabled" || isComment(key)) continue;
-      const std::string p = pointerJoin(pf.pointer, key);
-      const FieldInfo* f = cp.kind->field(key);
-      if (!f) {
-        error(p, "a field of " + cp.kind->name, value, "unknown field");
-        continue;
+    const Json& fields = *cp.fields;
+    // The values' own checks do not depend on the object: components that share their fields
+    // (written alike) pass them once.
+    const std::size_t errorsBefore = errors_.size();
+    if (!fields_passed_.count(&fields)) {
+      for (auto& [key, value] : fields.items()) {
+        if (key == "kind" || key == "enabled" || isComment(key)) continue;
+        const FieldInfo* f = cp.kind->field(key);
+        if (!f) {
+          error(pointerJoin(pf.pointer, key), "a field of " + cp.kind->name, value,
+                "unknown field");
+          continue;
+        }
+        if (f->isPrivate || f->readOnly) {
+          error(pointerJoin(pf.pointer, key), "a public field of " + cp.kind->name, value,
+                "\"" + key + "\" is internal state");
+          continue;
+        }
+        if (auto expected = f->validate(value, *this))
+          error(pointerJoin(pf.pointer, key), *expected, value);
       }
-      if (f->isPrivate || f->readOnly) {
-        error(p, "a public field of " + cp.kind->name, value, "\"" + key + "\" is internal state");
-        continue;
-      }
-      if (auto expected = f->validate(value, *this)) error(p, *expected, value);
+      if (cp.kind->validateWhole)
+        if (auto e = cp.kind->validateWhole(fields))
+          errors_.push_back(origins_.locate(label_, pf.pointer) + ": " + *e);
+      if (errors_.size() == errorsBefore) fields_passed_.insert(&fields);
     }
-    if (cp.kind->validateWhole)
-      if (auto e = cp.kind->validateWhole(cp.fields))
-        errors_.push_back(origins_.locate(label_, pf.pointer) + ": " + *e);
     if (cp.kind->validateInScene) {
       const OwnObjectQuery query(*this, pf.object);
-      if (auto problem = cp.kind->validateInScene(cp.fields, query))
+      if (auto problem = cp.kind->validateInScene(fields, query))
         errors_.push_back(origins_.locate(label_, problem->field.empty()
                                                       ? pf.pointer
                                                       : pointerJoin(pf.pointer, problem->field)) +
@@ -365,7 +415,279 @@ class SceneChecker final : public ValidationContext {
   std::shared_ptr<ScenePlan> plan_;
   std::vector<PendingFields> pending_fields_;
   std::vector<std::string> errors_;
+  std::unordered_set<const Json*> fields_passed_;  // components' fields whose values passed
+  bool quick_ = false;  // runQuick(): paths, ids and the fields to check come from indexObjects()
 };
+
+// The quick path's SAX handler. Scene objects go straight into the checker's plan; components,
+// transforms and values to skip go through a JsonValueBuilder. Returning false stops the parse,
+// and the quick path gives up.
+class SceneChecker::QuickReader {
+ public:
+  QuickReader(SceneChecker& checker, PrefabExpander& prefabs, std::string_view text)
+      : checker_(checker), prefabs_(prefabs), text_(text) {}
+
+  rapidjson::MemoryStream* stream = nullptr;  // for the offsets of prefab instances
+  bool finished() const { return finished_; }
+
+  bool Null() { return recording_ || (toBuilder() && delivered(value_.null())); }
+  bool Bool(bool b) {
+    if (recording_) return true;
+    if (toBuilder()) return delivered(value_.boolean(b));
+    if (expect_ != Expect::Active) return false;
+    expect_ = Expect::Nothing;
+    object().active = b;
+    return true;
+  }
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    return recording_ || (toBuilder() && delivered(value_.number({text, length})));
+  }
+  // Numbers come as text only (kParseNumbersAsStringsFlag).
+  bool Int(int) { return false; }
+  bool Uint(unsigned) { return false; }
+  bool Int64(std::int64_t) { return false; }
+  bool Uint64(std::uint64_t) { return false; }
+  bool Double(double) { return false; }
+
+  bool String(const char* chars, rapidjson::SizeType length, bool) {
+    if (recording_) return true;
+    const std::string_view text(chars, length);
+    if (toBuilder()) return delivered(value_.string(text));
+    if (!nlohmannTakesString(text)) return false;
+    const Expect was = expect_;
+    expect_ = Expect::Nothing;
+    if (was == Expect::Name) {
+      object().name.assign(text);
+      return validObjectName(object().name);
+    }
+    if (was == Expect::Tag) {
+      object().tag.assign(text);
+      return true;
+    }
+    if (was == Expect::Id) {
+      object().id.assign(text);
+      return !text.empty();
+    }
+    return false;
+  }
+
+  bool Key(const char* chars, rapidjson::SizeType length, bool) {
+    if (recording_) return true;
+    const std::string_view key(chars, length);
+    if (value_.building()) return value_.key(key);
+    if (!nlohmannTakesString(key)) return false;
+    Frame& frame = frames_.back();
+    if (frame.kind == Frame::Root) {
+      if (key == "objects" && !saw_objects_) {
+        saw_objects_ = true;
+        expect_ = Expect::Objects;
+        return true;
+      }
+      expect_ = Expect::Skip;
+      return key == "name" || isComment(key);
+    }
+    expect_ = Expect::Skip;
+    if (frame.instance || isComment(key)) return true;
+    const unsigned bit = key == "name"         ? kName
+                         : key == "tag"        ? kTag
+                         : key == "active"     ? kActive
+                         : key == "id"         ? kId
+                         : key == "transform"  ? kTransform
+                         : key == "components" ? kComponents
+                         : key == "children"   ? kChildren
+                                               : 0;
+    if (!bit) {
+      // A prefab instance's keys (or a mistake): the object is read again whole at its end.
+      frame.instance = true;
+      return true;
+    }
+    if (frame.seen & bit) return false;  // written twice
+    frame.seen |= bit;
+    expect_ = bit == kName         ? Expect::Name
+              : bit == kTag        ? Expect::Tag
+              : bit == kActive     ? Expect::Active
+              : bit == kId         ? Expect::Id
+              : bit == kTransform  ? Expect::Transform
+              : bit == kComponents ? Expect::Components
+                                   : Expect::Children;
+    return true;
+  }
+
+  bool StartObject() {
+    if (++depth_ > kMaxJsonDepth) return false;
+    if (recording_) return ++recording_;
+    if (toBuilder()) return delivered(value_.startObject());
+    if (frames_.empty() && !finished_) {
+      frames_.push_back({Frame::Root});
+      return true;
+    }
+    if (expect_ == Expect::Nothing && frames_.back().kind == Frame::Components) {
+      recording_ = 1;
+      component_start_ = stream->Tell() - 1;
+      return true;
+    }
+    if (expect_ != Expect::Nothing || frames_.back().kind != Frame::Objects) return false;
+    const Frame& list = frames_.back();
+    if (list.depth > kMaxObjectDepth) return false;
+    Frame object{Frame::Object};
+    object.index = checker_.plan_->objects.size();
+    object.parent = list.parent;
+    object.depth = list.depth;
+    object.start = stream->Tell() - 1;  // the brace just read
+    checker_.plan_->objects.emplace_back().parent = object.parent;
+    frames_.push_back(object);
+    return true;
+  }
+
+  bool EndObject(rapidjson::SizeType) {
+    --depth_;
+    if (recording_) return --recording_ > 0 || finishComponent();
+    if (value_.building()) return delivered(value_.end());
+    const Frame frame = frames_.back();
+    frames_.pop_back();
+    if (frame.kind == Frame::Root) return finished_ = saw_objects_;
+    return frame.kind == Frame::Object && finishObject(frame);
+  }
+
+  bool StartArray() {
+    if (++depth_ > kMaxJsonDepth) return false;
+    if (recording_) return ++recording_;
+    if (toBuilder()) return delivered(value_.startArray());
+    const Expect was = expect_;
+    expect_ = Expect::Nothing;
+    if (was == Expect::Objects) {
+      frames_.push_back({Frame::Objects, 0, -1, 1});
+    } else if (was == Expect::Children) {
+      const Frame& object = frames_.back();
+      frames_.push_back({Frame::Objects, 0, static_cast<int>(object.index), object.depth + 1});
+    } else if (was == Expect::Components) {
+      frames_.push_back({Frame::Components, frames_.back().index});
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  bool EndArray(rapidjson::SizeType) {
+    --depth_;
+    if (recording_) return --recording_ > 0 || finishComponent();
+    if (value_.building()) return delivered(value_.end());
+    frames_.pop_back();
+    return true;
+  }
+
+ private:
+  static constexpr unsigned kName = 1, kTag = 2, kActive = 4, kId = 8, kTransform = 16,
+                            kComponents = 32, kChildren = 64;
+  // What the next value is for.
+  enum class Expect {
+    Nothing,
+    Objects,
+    Name,
+    Tag,
+    Active,
+    Id,
+    Transform,
+    Components,
+    Children,
+    Skip
+  };
+
+  struct Frame {
+    enum Kind { Root, Objects, Object, Components } kind;
+    std::size_t index = 0;  // Object, Components: the object's place in the plan
+    int parent = -1;        // Objects, Object: the parent object's place
+    int depth = 0;          // Objects, Object: how deep the objects nest
+    std::size_t start = 0;  // Object: the offset of its opening brace
+    unsigned seen = 0;      // Object: the keys met
+    bool instance = false;  // Object: it has keys of a prefab instance
+  };
+
+  ObjectPlan& object() { return checker_.plan_->objects[frames_.back().index]; }
+
+  // Whether the event goes to a value being built (starting one if it opens such a value).
+  bool toBuilder() {
+    if (value_.building()) return true;
+    if (expect_ != Expect::Transform && expect_ != Expect::Skip) return false;
+    target_ = expect_;
+    expect_ = Expect::Nothing;
+    value_.begin();
+    return true;
+  }
+
+  // A component's text has been passed over; the first one written so is read into a value and
+  // checked, and later ones written alike share what it gave.
+  bool finishComponent() {
+    const std::string_view text = text_.substr(component_start_, stream->Tell() - component_start_);
+    ObjectPlan& o = object();
+    if (auto same = components_.find(text); same != components_.end()) {
+      o.components.push_back(same->second);
+      return true;
+    }
+    auto fields = std::make_shared<Json>();
+    if (!jsonFromText(text, *fields) || !checker_.addComponent(std::move(fields), "", o))
+      return false;
+    components_.emplace(text, o.components.back());
+    return true;
+  }
+
+  bool delivered(bool ok) {
+    if (!ok) return false;
+    if (!value_.complete()) return true;
+    Json value = value_.take();
+    if (target_ == Expect::Transform) {
+      checker_.readTransform(value, "", object());
+      return checker_.errors_.empty();
+    }
+    return true;  // skipped
+  }
+
+  // Objects are pushed as they open; a prefab instance (or an object with a mistake) is read
+  // again whole, expanded and collected as run() collects it, in the place it took.
+  bool finishObject(const Frame& frame) {
+    if (!frame.instance) return (frame.seen & kName) != 0;
+    const std::size_t end = stream->Tell();
+    Json instance = Json::parse(text_.substr(frame.start, end - frame.start), nullptr, false);
+    if (instance.is_discarded()) return false;
+    checker_.plan_->objects.resize(frame.index);
+    prefabs_.expand(instance, "");
+    if (!checker_.errors_.empty()) return false;
+    checker_.collectObject(instance, "", frame.parent, "", frame.depth);
+    return checker_.errors_.empty();
+  }
+
+  SceneChecker& checker_;
+  PrefabExpander& prefabs_;
+  std::string_view text_;
+  JsonValueBuilder value_;
+  std::vector<Frame> frames_;
+  Expect expect_ = Expect::Nothing;
+  Expect target_ = Expect::Nothing;  // what the value being built is for
+  int recording_ = 0;  // how deep inside a component's text the parse is (it builds nothing there)
+  std::size_t component_start_ = 0;
+  std::unordered_map<std::string_view, ComponentPlan> components_;  // by their text
+  int depth_ = 0;
+  bool saw_objects_ = false;
+  bool finished_ = false;
+};
+
+std::optional<ParsedScene> SceneChecker::runQuick(std::string_view text) {
+  quick_ = true;
+  PrefabExpander prefabs(label_, prefabs_, &origins_, &errors_);
+  QuickReader handler(*this, prefabs, text);
+  rapidjson::MemoryStream stream(text.data(), text.size());
+  handler.stream = &stream;
+  rapidjson::Reader reader;
+  // MemoryStream ends at a zero byte as at the end: the whole text must have been read.
+  if (reader.Parse<kJsonReadFlags>(stream, handler).IsError() || stream.Tell() != text.size() ||
+      !handler.finished() || !errors_.empty() || !indexObjects())
+    return std::nullopt;
+  for (std::size_t i = 0; i < pending_fields_.size(); ++i)
+    checkFields(pending_fields_[i]);
+  if (errors_.empty()) findCycles();
+  if (!errors_.empty()) return std::nullopt;
+  return finish();
+}
 
 std::optional<std::string> SceneChecker::checkListener(const Json& l) const {
   if (!l.is_object()) return "a listener {\"target\", \"kind\", \"call\" or \"set\", \"arg\"}";
@@ -467,8 +789,9 @@ const OperationInfo* pickOperation(const ComponentKind& kind, std::string_view n
   return nullptr;
 }
 
-ParsedScene parseScene(std::string_view label, std::string_view jsonText,
-                       const ComponentRegistry& registry, const PrefabReader& prefabs) {
+ParsedScene parseSceneThroughDocument(std::string_view label, std::string_view jsonText,
+                                      const ComponentRegistry& registry,
+                                      const PrefabReader& prefabs) {
   try {
     return SceneChecker(label, registry, prefabs).run(jsonText);
   } catch (const std::exception& e) {
@@ -476,4 +799,15 @@ ParsedScene parseScene(std::string_view label, std::string_view jsonText,
     out.errors.push_back(std::string(label) + ": " + e.what());
     return out;
   }
+}
+
+ParsedScene parseScene(std::string_view label, std::string_view jsonText,
+                       const ComponentRegistry& registry, const PrefabReader& prefabs) {
+  try {
+    if (auto quick = SceneChecker(label, registry, prefabs).runQuick(jsonText))
+      return std::move(*quick);
+  } catch (const std::exception&) {
+    // the long way below says what went wrong
+  }
+  return parseSceneThroughDocument(label, jsonText, registry, prefabs);
 }

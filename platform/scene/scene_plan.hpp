@@ -20,7 +20,9 @@ class GameObject;
 struct ComponentPlan {
   const ComponentKind* kind = nullptr;
   bool enabled = true;
-  nlohmann::json fields;  // the component's JSON object, "kind" and "enabled" included
+  // The component's JSON object, "kind" and "enabled" included. Components written alike in one
+  // file may share it.
+  std::shared_ptr<const nlohmann::json> fields;
 };
 
 struct ObjectPlan {
@@ -52,6 +54,13 @@ struct ParsedScene {
 // (none without one).
 ParsedScene parseScene(std::string_view label, std::string_view jsonText,
                        const ComponentRegistry& registry, const PrefabReader& prefabs = {});
+
+// The same result, always read the long way: the whole text into one nlohmann document, prefabs
+// expanded in it, then checked. parseScene reads most files straight into the plan instead and
+// takes this way only for a file it would refuse; tests hold the two to the same results.
+ParsedScene parseSceneThroughDocument(std::string_view label, std::string_view jsonText,
+                                      const ComponentRegistry& registry,
+                                      const PrefabReader& prefabs = {});
 
 // Builds the plan's objects in the engine and activates them. The plan must be valid.
 void buildScene(const ScenePlan& plan, Engine& engine);

@@ -339,15 +339,33 @@ std::string PrefabOrigins::locate(const std::string& label, const std::string& p
   return rest.back() == ' ' ? rest + "/" : rest;
 }
 
+struct PrefabExpander::State {
+  State(std::string l, const PrefabReader& reader, PrefabOrigins* o,
+        std::vector<std::string>* errors)
+      : label(std::move(l)), origins(o), expander(reader, errors) {}
+  std::string label;
+  PrefabOrigins* origins;
+  Expander expander;
+};
+
+PrefabExpander::PrefabExpander(std::string label, const PrefabReader& reader,
+                               PrefabOrigins* origins, std::vector<std::string>* errors)
+    : state_(std::make_unique<State>(std::move(label), reader, origins, errors)) {}
+
+PrefabExpander::~PrefabExpander() = default;
+
+void PrefabExpander::expand(nlohmann::json& object, const std::string& pointer) {
+  std::vector<Origin> found;
+  state_->expander.object(object, pointer, state_->label, pointer, found);
+  for (Origin& o : found)
+    state_->origins->add(std::move(o.pointer), o.file + ": " + o.filePointer);
+}
+
 void expandPrefabs(nlohmann::json& doc, const std::string& label, const PrefabReader& reader,
                    PrefabOrigins* origins, std::vector<std::string>* errors) {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
-  Expander expander(reader, errors);
-  std::vector<Origin> found;
+  PrefabExpander expander(label, reader, origins, errors);
   Json& objects = doc["objects"];
   for (std::size_t i = 0; i < objects.size(); ++i)
-    expander.object(objects[i], pointerJoin("/objects", i), label, pointerJoin("/objects", i),
-                    found);
-  for (Origin& o : found)
-    origins->add(std::move(o.pointer), o.file + ": " + o.filePointer);
+    expander.expand(objects[i], pointerJoin("/objects", i));
 }

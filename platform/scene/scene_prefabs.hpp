@@ -6,6 +6,7 @@
 // hand-written object; every expanded value remembers the file and JSON pointer it came from so
 // that problems are reported where they can be fixed.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,3 +37,19 @@ class PrefabOrigins {
 // *errors, each as "FILE: /pointer: what"; on any problem the document must not be used.
 void expandPrefabs(nlohmann::json& doc, const std::string& label, const PrefabReader& reader,
                    PrefabOrigins* origins, std::vector<std::string>* errors);
+
+// Expands instances object by object, for a reader that meets the scene's objects one at a time;
+// each prefab file is read once per expander.
+class PrefabExpander {
+ public:
+  PrefabExpander(std::string label, const PrefabReader& reader, PrefabOrigins* origins,
+                 std::vector<std::string>* errors);
+  ~PrefabExpander();
+  // Expands `object` (and the instances among its children) in place; it stands at `pointer` in
+  // the scene file.
+  void expand(nlohmann::json& object, const std::string& pointer);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

@@ -23,7 +23,7 @@ namespace {
 void flatten(GameObject& parent, int parentNode, std::vector<Canvas::LayoutNode>& nodes) {
   for (GameObject* child : parent.children()) {
     const int node = static_cast<int>(nodes.size());
-    nodes.push_back({child, child->getComponent<RectTransform>(), parentNode});
+    nodes.push_back({child, child->getComponent<RectTransform>(), parentNode, {}});
     flatten(*child, node, nodes);
   }
 }
@@ -34,6 +34,7 @@ Canvas::LayoutTree& Canvas::layoutTree() const {
   const std::uint64_t version = engine().hierarchyVersion();
   if (tree.version == version) return tree;
   tree.version = version;
+  tree.fresh = true;
   tree.root = true;
   for (const GameObject* o = gameObject().parent(); o && tree.root; o = o->parent())
     if (o->getComponent<Canvas>()) tree.root = false;

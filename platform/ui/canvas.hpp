@@ -4,7 +4,6 @@
 // overlay whose world units are screen pixels (origin bottom-left, y up); with one, the canvas
 // is placed in front of that camera, filling its view.
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -39,17 +38,32 @@ class Canvas : public Component {
 
   // The canvas tree flattened for the layout, parents before their children, in the order the
   // layout visits them; valid while the engine's hierarchy version stays where it was.
+  // A rectangle's own layout inputs (anchorMin, anchorMax, pivot, sizeDelta) bit for bit, as
+  // the last layout of the node read them.
+  struct RectInputs {
+    std::uint64_t bits[4];
+  };
   struct LayoutNode {
     GameObject* object;
     RectTransform* rect;  // null: the object passes its parent's rectangle on
     int parent;           // index of the parent's node, -1 for the canvas object itself
+    RectInputs seen{};
+  };
+  // What a node passes on to its children, and whether that changed in the latest layout.
+  struct LaidOut {
+    Vec2 size;
+    Vec2 pivot;
+    bool changed = true;
   };
   struct LayoutTree {
     std::uint64_t version = ~std::uint64_t{0};
     bool root = true;
+    bool fresh = true;              // flattened since the last layout: every node is laid out again
     RectTransform* rect = nullptr;  // the canvas object's own rectangle
+    Vec2 rootSize;                  // the root rectangle's size in the last layout
+    std::uint64_t edits = 0;        // RectField::edits() as of the last layout
     std::vector<LayoutNode> nodes;
-    std::vector<std::pair<Vec2, Vec2>> laidOut;  // the layout's scratch: size and pivot per node
+    std::vector<LaidOut> laidOut;  // the root's, then each node's; kept between layouts
   };
   // Brought up to date with the hierarchy first.
   LayoutTree& layoutTree() const;

@@ -1,6 +1,8 @@
 #include "platform/ui/canvas_layout.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
@@ -22,28 +24,75 @@ Vec2 mul(Vec2 a, Vec2 b) {
   return {a.x * b.x, a.y * b.y};
 }
 
+std::uint64_t bits(const Vec2& v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
+bool same(Vec2 a, Vec2 b) {
+  return bits(a) == bits(b);
+}
+
+// Places one rectangle against what its parent passes on; returns whether what it passes on to
+// its own children changed. Kept out of the walk so that the walk over unchanged nodes stays
+// short.
+[[gnu::noinline]] bool placeNode(Canvas::LayoutNode& node, const Canvas::LaidOut& up,
+                                 Canvas::LaidOut& out, bool all) {
+  RectTransform& rect = *node.rect;
+  std::uint64_t* const seen = node.seen.bits;
+  seen[0] = bits(rect.anchorMin);
+  seen[1] = bits(rect.anchorMax);
+  seen[2] = bits(rect.pivot);
+  seen[3] = bits(rect.sizeDelta);
+  const Vec2 anchorMin = rect.anchorMin, anchorMax = rect.anchorMax, pivot = rect.pivot;
+  const Vec2 size = mul(up.size, anchorMax - anchorMin) + rect.sizeDelta;
+  const Vec2 reference = anchorMin + mul(anchorMax - anchorMin, pivot);
+  node.object->transform().setLayoutOffset(mul(up.size, reference - up.pivot));
+  rect.setLaidOutSize(size);
+  const bool changed = all || !same(size, out.size) || !same(pivot, out.pivot);
+  out.size = size;
+  out.pivot = pivot;
+  return changed;
+}
+
 // Children are laid out against their parent's rectangle. An object without a rectangle passes
 // its parent's rectangle on, centred where it stands. The walk follows the canvas's flattened
 // tree, so parents are placed before their children as in a depth-first walk.
+//
+// A node is placed again only when its own fields or what its parent passes on differ (bit for
+// bit) from the last layout: the result is a function of exactly these, so the other nodes
+// already hold what placing them would write. The fields are still read every frame, so code
+// that writes them directly is picked up, hidden panels included. When no rectangle field has
+// changed anywhere since the last layout, and neither the tree nor the root did, every node
+// already holds what this walk would write.
 void layoutNodes(Canvas::LayoutTree& tree, Vec2 rootSize) {
-  auto& frames = tree.laidOut;  // size and pivot each node passes on to its children
-  frames.resize(tree.nodes.size());
-  const std::pair<Vec2, Vec2> root{rootSize, {0.5f, 0.5f}};
-  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-    const Canvas::LayoutNode& node = tree.nodes[i];
-    const auto& [parentSize, parentPivot] =
-        node.parent < 0 ? root : frames[static_cast<std::size_t>(node.parent)];
-    RectTransform* rect = node.rect;
+  const bool all = tree.fresh || !same(rootSize, tree.rootSize);
+  const std::uint64_t edits = RectField::edits();
+  if (!all && edits == tree.edits) return;
+  tree.edits = edits;
+  tree.fresh = false;
+  tree.rootSize = rootSize;
+  tree.laidOut.resize(tree.nodes.size() + 1);
+  // Plain pointers: the writes below could alias the vectors' own members as far as the compiler
+  // knows, which would make it reload them for every node.
+  Canvas::LayoutNode* const nodes = tree.nodes.data();
+  Canvas::LaidOut* const frames = tree.laidOut.data();  // [0] is the root's, [i + 1] node i's
+  const std::size_t count = tree.nodes.size();
+  frames[0] = {rootSize, {0.5f, 0.5f}, all};
+  for (std::size_t i = 0; i < count; ++i) {
+    Canvas::LayoutNode& node = nodes[i];
+    const Canvas::LaidOut& up = frames[node.parent + 1];
+    Canvas::LaidOut& out = frames[i + 1];
+    const RectTransform* const rect = node.rect;
     if (!rect) {
-      node.object->transform().setLayoutOffset({});
-      frames[i] = {parentSize, parentPivot};
+      if (all) node.object->transform().setLayoutOffset({});
+      out = up;
       continue;
     }
-    const Vec2 size = mul(parentSize, rect->anchorMax - rect->anchorMin) + rect->sizeDelta;
-    const Vec2 reference = rect->anchorMin + mul(rect->anchorMax - rect->anchorMin, rect->pivot);
-    node.object->transform().setLayoutOffset(mul(parentSize, reference - parentPivot));
-    rect->setLaidOutSize(size);
-    frames[i] = {size, rect->pivot};
+    const std::uint64_t* const seen = node.seen.bits;
+    const std::uint64_t differs = (bits(rect->anchorMin) ^ seen[0]) |
+                                  (bits(rect->anchorMax) ^ seen[1]) |
+                                  (bits(rect->pivot) ^ seen[2]) | (bits(rect->sizeDelta) ^ seen[3]);
+    out.changed = (up.changed || differs) && placeNode(node, up, out, all);
   }
 }
 
@@ -83,7 +132,12 @@ std::vector<Canvas*> rootCanvasesBackToFront(Engine& engine) {
 }
 
 void updateCanvasLayouts(Engine& engine) {
+  // The list keeps its buffer from frame to frame; taken out while in use.
+  thread_local std::vector<Canvas*> kept;
+  std::vector<Canvas*> canvases = std::move(kept);
+  engine.findAllInto(canvases);
   const Screen& screen = engine.screen();
-  for (Canvas* c : engine.findAll<Canvas>())
+  for (Canvas* c : canvases)
     if (c->enabled() && c->isRootCanvas()) layoutRoot(*c, screen);
+  kept = std::move(canvases);
 }

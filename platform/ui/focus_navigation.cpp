@@ -62,8 +62,7 @@ std::vector<GameObject*> FocusNavigation::reachable(bool navigableOnly) const {
 void FocusNavigation::frameEnd() {
   Input& in = engine_.input();
   // A tap hands the screen back to the pointer: the focus frame goes until a key moves it.
-  for (int id = 0; id < 16; ++id)
-    if (engine_.pointers().isDown(id)) shown_ = false;
+  if (engine_.pointers().anyDownBetween(0, 15)) shown_ = false;
   // Without a focus and without a key, nothing below has anything to do.
   if (!focused_ && !in.anyKeyPressed()) return;
   if (engine_.pointers().focusedInputField()) return;  // keys are text while a field is edited

@@ -41,6 +41,11 @@ class PointerSystem {
   GameObject* handlerAt(Vec2 screenPx) const;
   // Whether the pointer is held down, and on what.
   bool isDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
+  // Whether any pointer with an id from `first` up to `last` (included) is held down.
+  bool anyDownBetween(int first, int last) const {
+    const auto it = pointers_.lower_bound(first);
+    return it != pointers_.end() && it->first <= last;
+  }
   GameObject* pressedObject(int pointerId) const;
   // The input field that has the keyboard, or null (the front end starts text input for it).
   InputField* focusedInputField() const;

@@ -14,7 +14,8 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
 
 Vec2 RectTransform::localMin() const {
   const Vec2 s = size();
-  return {-pivot.x * s.x, -pivot.y * s.y};
+  const Vec2 p = pivot;
+  return {-p.x * s.x, -p.y * s.y};
 }
 
 Canvas* RectTransform::rootCanvas() const {

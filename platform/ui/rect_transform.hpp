@@ -3,24 +3,52 @@
 // pivot from the anchor reference point. The canvas layout sets the transform's layout offset
 // (the anchor point's offset from the parent's pivot) and the rectangle's size each frame.
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "platform/core/component.hpp"
 #include "platform/util/math.hpp"
 
 class Canvas;
 
+// A rectangle's layout field: reads as a Vec2 and is written whole. A write that changes it
+// moves a counter that the canvas layout compares, so that frames in which no rectangle changed
+// anywhere skip the walk over the rectangles.
+class RectField {
+ public:
+  constexpr RectField(Vec2 v) : v_(v) {}
+  RectField(const RectField& other) = default;
+  RectField& operator=(Vec2 v) {
+    if (std::bit_cast<std::uint64_t>(v) != std::bit_cast<std::uint64_t>(v_)) {
+      v_ = v;
+      ++edits_;
+    }
+    return *this;
+  }
+  RectField& operator=(const RectField& other) { return *this = other.v_; }
+  operator Vec2() const { return v_; }
+  Vec2 value() const { return v_; }
+
+  // Counts the changing writes of every rectangle field so far.
+  static std::uint64_t edits() { return edits_; }
+
+ private:
+  Vec2 v_;
+  inline static std::uint64_t edits_ = 0;
+};
+
 class RectTransform : public Component {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 sizeDelta{100.0f, 100.0f};
+  RectField anchorMin{{0.5f, 0.5f}};
+  RectField anchorMax{{0.5f, 0.5f}};
+  RectField pivot{{0.5f, 0.5f}};
+  RectField sizeDelta{{100.0f, 100.0f}};
 
   Vec2 anchoredPosition() const;
   void setAnchoredPosition(Vec2 p);
 
   // Size in canvas units as of the last layout (sizeDelta until the first one).
-  Vec2 size() const { return laid_out_ ? size_ : sizeDelta; }
+  Vec2 size() const { return laid_out_ ? size_ : sizeDelta.value(); }
   // The rectangle in the object's local space: lower-left corner and size.
   Vec2 localMin() const;
 

@@ -11,6 +11,23 @@
 #include "platform/ui/scroll_panel.hpp"
 #include "platform/ui/text_label.hpp"
 
+// Rectangle fields read and write as the Vec2 they hold; the write goes through the field, so it
+// counts as a change of the rectangle.
+template <>
+struct FieldCodec<RectField> {
+  static std::string describe() { return FieldCodec<Vec2>::describe(); }
+  static std::optional<std::string> validate(const nlohmann::json& j,
+                                             const ValidationContext& ctx) {
+    return FieldCodec<Vec2>::validate(j, ctx);
+  }
+  static void apply(RectField& field, const nlohmann::json& j, BuildContext& ctx) {
+    Vec2 v;
+    FieldCodec<Vec2>::apply(v, j, ctx);
+    field = v;
+  }
+  static nlohmann::json toJson(const RectField& field) { return FieldCodec<Vec2>::toJson(field); }
+};
+
 void registerUiComponents(ComponentRegistry& registry) {
   registry.enumeration<Image::FillMethod>("FillMethod",
                                           {{"None", Image::FillMethod::None},

@@ -1,0 +1,45 @@
+#include "app/run_timing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Thousandths are finer than the clock's reading of a frame can be trusted.
+double rounded(double value) {
+  return std::round(value * 1e3) / 1e3;
+}
+double microseconds(double seconds) {
+  return rounded(seconds * 1e6);
+}
+double milliseconds(double seconds) {
+  return rounded(seconds * 1e3);
+}
+
+}  // namespace
+
+std::string RunTiming::json(const std::string& scene) const {
+  nlohmann::ordered_json out;
+  out["scene"] = scene;
+  out["load_ms"] = milliseconds(loadSeconds_);
+  out["frames"] = frameSeconds_.size();
+  nlohmann::ordered_json frames = nlohmann::ordered_json::object();
+  if (!frameSeconds_.empty()) {
+    std::vector<double> sorted = frameSeconds_;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double share) {
+      return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * sorted.size()))];
+    };
+    const double sum = std::accumulate(sorted.begin(), sorted.end(), 0.0);
+    frames["mean"] = microseconds(sum / static_cast<double>(sorted.size()));
+    frames["median"] = microseconds(at(0.5));
+    frames["p99"] = microseconds(at(0.99));
+    frames["max"] = microseconds(sorted.back());
+  }
+  out["frame_us"] = frames;
+  out["teardown_ms"] = milliseconds(tearDownSeconds_);
+  return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}

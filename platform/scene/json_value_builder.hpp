@@ -1,0 +1,57 @@
+#pragma once
+// Builds nlohmann values from the events of rapidjson's SAX parser (the scene loader's quick
+// path): the values nlohmann's own parser would build from the same text. Numbers arrive as their
+// text and are converted as nlohmann converts them: integers to int64 (negative) or uint64,
+// everything else to double. A number that would not convert exactly so (out of range) fails the
+// build; the caller then leaves the text to nlohmann.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rapidjson/reader.h>
+#include <nlohmann/json.hpp>
+
+// How the loader runs rapidjson: strings' UTF-8 checked as nlohmann checks it, numbers handed
+// over as text (see JsonValueBuilder::number).
+inline constexpr unsigned kJsonReadFlags =
+    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+class JsonValueBuilder {
+ public:
+  // Starts a new value; the events up to its end build it.
+  void begin();
+  bool building() const { return building_; }
+  // The value is complete: take() hands it over and ends the build.
+  bool complete() const { return building_ && complete_; }
+  nlohmann::json take();
+
+  bool null();
+  bool boolean(bool b);
+  bool number(std::string_view text);
+  bool string(std::string_view text);
+  bool key(std::string_view text);
+  bool startObject();
+  bool startArray();
+  bool end();  // of the innermost object or array
+
+ private:
+  nlohmann::json* place(nlohmann::json value);
+
+  nlohmann::json root_;
+  std::vector<nlohmann::json*> open_;  // the objects and arrays being filled, innermost last
+  std::string key_;                    // the key of the next member of the innermost object
+  bool building_ = false;
+  bool complete_ = false;
+};
+
+// The number nlohmann reads from `text` (valid JSON number syntax); false when out of range.
+bool jsonNumberFromText(std::string_view text, nlohmann::json& out);
+
+// Whether nlohmann takes a string as rapidjson decoded it: rapidjson writes an escaped lone low
+// surrogate ("\udc00") as its three bytes, which nlohmann refuses.
+bool nlohmannTakesString(std::string_view decoded);
+
+// Reads one whole JSON text with rapidjson into the value nlohmann would read from it. False when
+// rapidjson refuses the text or the builder gives up; nlohmann's parser then says what is wrong.
+// No depth limit of its own: for text whose nesting is already known to be within bounds.
+bool jsonFromText(std::string_view text, nlohmann::json& out);
