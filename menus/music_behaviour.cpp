@@ -1,8 +1,35 @@
 #include "menus/music_behaviour.hpp"
 
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
 #include "records/settings_manager.hpp"
+
+namespace {
+
+// Where the music was last heard, so that the next scene's player of the same clip goes on from
+// there instead of starting the tune again at every change of screen.
+struct MusicWhereLeft {
+  std::string clip;
+  double seconds = 0.0;  // position in the clip
+  double at = 0.0;       // unscaled time it was read
+};
+
+MusicWhereLeft& whereLeft(Engine& engine) {
+  if (auto* kept = engine.services().get<MusicWhereLeft>()) return *kept;
+  return engine.services().install(std::make_shared<MusicWhereLeft>());
+}
+
+double now(Engine& engine) {
+  return engine.clock().unscaledTimeSinceStart();
+}
+
+}  // namespace
 
 void MusicBehaviour::awake() {
   aSource = getComponent<AudioSource>();
@@ -11,14 +38,35 @@ void MusicBehaviour::awake() {
 
 void MusicBehaviour::fixedUpdate() {
   setActive(SettingsManager::music());
+  if (aSource && aSource->isPlaying()) {
+    MusicWhereLeft& left = whereLeft(engine());
+    if (left.clip != aSource->clip.name) left.clip = aSource->clip.name;
+    left.seconds = aSource->time();
+    left.at = now(engine());
+  }
 }
 
 void MusicBehaviour::setActive(bool value) {
   if (!aSource) return;
-  if (!value)
+  if (!value) {
     aSource->stop();
-  else if (!aSource->isPlaying())
+    whereLeft(engine()).clip.clear();  // switched off: it starts afresh when switched on
+  } else if (!aSource->isPlaying()) {
     aSource->play();
+    resumeWhereLeft();
+  }
+}
+
+void MusicBehaviour::resumeWhereLeft() {
+  const MusicWhereLeft& left = whereLeft(engine());
+  if (!aSource->isPlaying() || !aSource->loop || left.clip.empty() ||
+      left.clip != aSource->clip.name)
+    return;
+  const float length = engine().audio().clipDuration(left.clip);
+  if (!(length > 0.0f)) return;
+  // The tune kept time while no scene played it (a loading screen, a pause).
+  const double position = std::fmod(left.seconds + (now(engine()) - left.at), double{length});
+  aSource->setTime(static_cast<float>(position));
 }
 
 void register_music(ComponentRegistry& registry) {

@@ -1,7 +1,8 @@
 #pragma once
 // The background music: one audio source that follows the stored music setting at creation and
 // at every physics step, started when the setting is on and it is not playing (never
-// restarted), stopped while it is off.
+// restarted), stopped while it is off. A scene's music that plays the clip the previous scene
+// played goes on from where that one was, in time, so a change of screen does not restart it.
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
@@ -19,6 +20,9 @@ class MusicBehaviour : public Component {
   void fixedUpdate() override;
 
   void setActive(bool value);
+
+ private:
+  void resumeWhereLeft();
 };
 
 void register_music(ComponentRegistry& registry);

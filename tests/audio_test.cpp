@@ -237,8 +237,9 @@ struct RecordingOutput : AudioOutput {
   std::vector<std::string> calls;
   float listener = -1.0f;
   float lastVolume = -1.0f;
-  void play(int, const std::string& clip, bool loop, float) override {
-    calls.push_back("play " + clip + (loop ? " loop" : ""));
+  void play(int, const std::string& clip, bool loop, float from) override {
+    calls.push_back("play " + clip + (loop ? " loop" : "") +
+                    (from > 0.0f ? " from " + std::to_string(from) : ""));
   }
   void pause(int) override { calls.push_back("pause"); }
   void resume(int) override { calls.push_back("resume"); }
@@ -264,6 +265,23 @@ TEST_F(AudioWorld, TheOutputMirrorsTheSources) {
   EXPECT_EQ(out->calls, (std::vector<std::string>{"play beep", "pause", "resume", "stop"}));
   engine->audio().setListenerVolume(0.0f);
   EXPECT_EQ(out->listener, 0.0f);
+}
+
+TEST_F(AudioWorld, MovingThePlayPositionTakesTheSoundAlong) {
+  auto out = std::make_shared<RecordingOutput>();
+  engine->audio().setOutput(out);
+  AudioSource& s = source("beep");
+  s.setTime(0.25f);  // stopped: nothing to move
+  EXPECT_EQ(s.time(), 0.25f);
+  s.play();
+  s.setTime(0.125f);
+  EXPECT_EQ(s.time(), 0.125f);
+  s.pause();
+  s.setTime(-1.0f);  // before the start: the start, and still paused
+  EXPECT_EQ(s.time(), 0.0f);
+  EXPECT_TRUE(s.isPaused());
+  EXPECT_EQ(out->calls, (std::vector<std::string>{"play beep", "play beep from 0.125000", "pause",
+                                                  "play beep", "pause"}));
 }
 
 TEST_F(AudioWorld, TheSceneOperationsDriveTheSource) {

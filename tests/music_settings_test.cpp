@@ -81,6 +81,36 @@ TEST_F(MusicAndSound, TwoPressesInOneStepKeepTheMusicGoingWithoutARestart) {
   EXPECT_EQ(musicIcon(), "note_on");
 }
 
+TEST_F(MusicAndSound, TheNextScenesMusicGoesOnWhereThisOneWasUnlessItWasSwitchedOff) {
+  for (int i = 0; i < 30; ++i)
+    step();
+  const float before = music().time();
+  ASSERT_GT(before, 0.5f);
+  w.scene("settings", kMusicScene);
+  ASSERT_TRUE(w.load("settings"));
+  EXPECT_TRUE(music().isPlaying());
+  EXPECT_NEAR(music().time(), before, 0.03f) << "the same clip goes on, not from the start";
+
+  // Switched off and on again, the tune starts afresh, also in the next scene.
+  auto& button = w.component<musicButtonIconBehaviour>("musicButton");
+  button.action();
+  step();
+  button.action();
+  step();
+  ASSERT_TRUE(music().isPlaying());
+  EXPECT_LT(music().time(), 0.05f);
+  for (int i = 0; i < 30; ++i)
+    step();
+
+  // Another clip starts at its beginning.
+  std::string other = kMusicScene;
+  other.replace(other.find("engine_loop"), 11, "music_loop");
+  w.scene("level", other);
+  ASSERT_TRUE(w.load("level"));
+  EXPECT_EQ(music().clip.name, "music_loop");
+  EXPECT_EQ(music().time(), 0.0f);
+}
+
 TEST_F(MusicAndSound, SoundTogglesTheListenerVolumeAndItsIconFollowsTheVolume) {
   auto& sound = w.component<soundButtonIconBehaviour>("soundButton");
   sound.action();

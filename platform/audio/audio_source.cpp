@@ -52,6 +52,15 @@ void AudioSource::stop() {
     if (AudioOutput* out = outputOf(*this)) out->stop(id_);
 }
 
+void AudioSource::setTime(float seconds) {
+  time_ = seconds > 0.0f ? seconds : 0.0f;
+  if (!playing_) return;
+  if (AudioOutput* out = outputOf(*this)) {
+    out->play(id_, clip.name, loop, time_);
+    if (paused_) out->pause(id_);
+  }
+}
+
 void AudioSource::onEnable() {
   if (playOnAwake) play();
 }

@@ -26,6 +26,9 @@ class AudioSource : public Component {
   bool isPaused() const { return playing_ && paused_; }
   // Seconds into the clip.
   float time() const { return time_; }
+  // Moves the play position (negative or NaN: the start); a playing or paused source's sound
+  // goes on from there.
+  void setTime(float seconds);
   int id() const { return id_; }
 
   void onEnable() override;

@@ -1,5 +1,6 @@
 #include "platform/scene/event_cycles.hpp"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -46,8 +47,10 @@ class CycleFinder {
   }
 
   void collectEvents() {
+    by_component_.reserve(sites_.size());
     for (std::size_t i = 0; i < sites_.size(); ++i) {
-      by_component_[{sites_[i].object, sites_[i].component}] = i;
+      by_component_.push_back({{sites_[i].object, sites_[i].component}, i});
+      if (!hasEvents(*component(i).kind)) continue;
       for (const auto& [key, value] : component(i).fields->items()) {
         const FieldInfo* f = component(i).kind->field(key);
         if (!f || !f->isEvent || !value.is_array()) continue;
@@ -55,6 +58,25 @@ class CycleFinder {
         events_.push_back({i, key, {}});
       }
     }
+    // The sites come in plan order already; sorting is only a guard.
+    if (!std::is_sorted(by_component_.begin(), by_component_.end()))
+      std::sort(by_component_.begin(), by_component_.end());
+  }
+
+  bool hasEvents(const ComponentKind& kind) {
+    auto [it, added] = has_events_.try_emplace(&kind, false);
+    if (added)
+      it->second = std::any_of(kind.fields.begin(), kind.fields.end(),
+                               [](const FieldInfo& f) { return f.isEvent; });
+    return it->second;
+  }
+
+  // The site of an object's component, or nullptr.
+  const std::size_t* siteOf(int object, std::size_t component) const {
+    const std::pair<int, std::size_t> key{object, component};
+    auto it = std::lower_bound(by_component_.begin(), by_component_.end(), key,
+                               [](const auto& entry, const auto& k) { return entry.first < k; });
+    return it != by_component_.end() && it->first == key ? &it->second : nullptr;
   }
 
   int objectAt(const std::string& ref) const {
@@ -80,10 +102,10 @@ class CycleFinder {
         if (!comps[c].kind->isA(kind->type)) continue;
         const OperationInfo* op =
             pickOperation(*kind, l["call"].get<std::string>(), l.value("arg", Json()));
-        auto site = by_component_.find({target, c});
-        if (op && !op->raises.empty() && site != by_component_.end()) {
+        const std::size_t* site = siteOf(target, c);
+        if (op && !op->raises.empty() && site) {
           event.calls.push_back(calls_.size());
-          calls_.push_back({site->second, op, {}});
+          calls_.push_back({*site, op, {}});
         }
         break;
       }
@@ -150,7 +172,9 @@ class CycleFinder {
   const ScenePlan& plan_;
   const std::vector<ComponentSite>& sites_;
   const ComponentRegistry& registry_;
-  std::map<std::pair<int, std::size_t>, std::size_t> by_component_;
+  // (object, component) -> site, sorted
+  std::vector<std::pair<std::pair<int, std::size_t>, std::size_t>> by_component_;
+  std::map<const ComponentKind*, bool> has_events_;
   std::map<std::pair<std::size_t, std::string>, std::size_t> event_index_;
   std::vector<EventNode> events_;
   std::vector<CallNode> calls_;

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include <rapidjson/memorystream.h>
-
 namespace {
 
 // rapidjson's events handed to a builder.
 struct BuilderEvents {
   JsonValueBuilder& to;
+  rapidjson::MemoryStream* stream = nullptr;
   bool Null() { return to.null(); }
   bool Bool(bool b) { return to.boolean(b); }
   bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
@@ -44,12 +43,7 @@ bool jsonFromText(std::string_view text, nlohmann::json& out) {
   JsonValueBuilder builder;
   builder.begin();
   BuilderEvents events{builder};
-  rapidjson::MemoryStream stream(text.data(), text.size());
-  rapidjson::Reader reader;
-  // MemoryStream ends at a zero byte as at the end: the whole text must have been read.
-  if (reader.Parse<kJsonReadFlags>(stream, events).IsError() || stream.Tell() != text.size() ||
-      !builder.complete())
-    return false;
+  if (!readJsonText(text, events) || !builder.complete()) return false;
   out = builder.take();
   return true;
 }
@@ -145,7 +139,10 @@ bool JsonValueBuilder::startObject() {
 }
 
 bool JsonValueBuilder::startArray() {
-  open_.push_back(place(nlohmann::json::array()));
+  nlohmann::json* array = place(nlohmann::json::array());
+  // Most arrays of a scene are short (positions, sizes, colours): room for them at once.
+  array->get_ref<nlohmann::json::array_t&>().reserve(4);
+  open_.push_back(array);
   return true;
 }
 

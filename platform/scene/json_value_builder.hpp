@@ -4,17 +4,33 @@
 // text and are converted as nlohmann converts them: integers to int64 (negative) or uint64,
 // everything else to double. A number that would not convert exactly so (out of range) fails the
 // build; the caller then leaves the text to nlohmann.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <nlohmann/json.hpp>
 
-// How the loader runs rapidjson: strings' UTF-8 checked as nlohmann checks it, numbers handed
-// over as text (see JsonValueBuilder::number).
-inline constexpr unsigned kJsonReadFlags =
-    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+// Runs rapidjson's SAX parser over the whole of `text` into `handler`, which is given the stream
+// (for offsets). Strings' UTF-8 is checked as nlohmann checks it (a text of ASCII bytes only has
+// nothing to check); numbers are handed over as text (see JsonValueBuilder::number).
+template <class Handler>
+bool readJsonText(std::string_view text, Handler& handler) {
+  rapidjson::MemoryStream stream(text.data(), text.size());
+  handler.stream = &stream;
+  rapidjson::Reader reader;
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag;
+  const bool read =
+      ascii ? !reader.Parse<kFlags>(stream, handler).IsError()
+            : !reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler)
+                   .IsError();
+  // MemoryStream ends at a zero byte as at the end: the whole text must have been read.
+  return read && stream.Tell() == text.size();
+}
 
 class JsonValueBuilder {
  public:

@@ -4,9 +4,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-
 #include "platform/scene/event_cycles.hpp"
 #include "platform/scene/json_limits.hpp"
 #include "platform/scene/json_pointer.hpp"
@@ -675,12 +672,7 @@ std::optional<ParsedScene> SceneChecker::runQuick(std::string_view text) {
   quick_ = true;
   PrefabExpander prefabs(label_, prefabs_, &origins_, &errors_);
   QuickReader handler(*this, prefabs, text);
-  rapidjson::MemoryStream stream(text.data(), text.size());
-  handler.stream = &stream;
-  rapidjson::Reader reader;
-  // MemoryStream ends at a zero byte as at the end: the whole text must have been read.
-  if (reader.Parse<kJsonReadFlags>(stream, handler).IsError() || stream.Tell() != text.size() ||
-      !handler.finished() || !errors_.empty() || !indexObjects())
+  if (!readJsonText(text, handler) || !handler.finished() || !errors_.empty() || !indexObjects())
     return std::nullopt;
   for (std::size_t i = 0; i < pending_fields_.size(); ++i)
     checkFields(pending_fields_[i]);
