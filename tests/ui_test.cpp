@@ -115,6 +115,24 @@ TEST(CanvasScale, MatchesWidthHeightOrTheLogBlend) {
     EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-4f)
         << c.width << "x" << c.height << " match " << c.match;
   }
+  // One canvas asked again as the screen and its fields change: every answer is the new one.
+  UiWorld w;
+  Canvas& canvas = *w.canvas().getComponent<Canvas>();
+  for (const auto& c : cases) {
+    w.resize(c.width, c.height);
+    canvas.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-4f)
+        << "the same canvas, " << c.width << "x" << c.height << " match " << c.match;
+  }
+  w.resize(2560, 1440);
+  canvas.matchWidthOrHeight = 0.5f;
+  EXPECT_NEAR(canvas.scaleFactor(), 2.0f, 1e-4f);
+  canvas.referenceResolution = {640, 360};
+  EXPECT_NEAR(canvas.scaleFactor(), 4.0f, 1e-4f);
+  canvas.matchWidthOrHeight = 0.0f;
+  EXPECT_NEAR(canvas.scaleFactor(), 4.0f, 1e-4f);
+  w.resize(1280, 1440);  // only the width changes
+  EXPECT_NEAR(canvas.scaleFactor(), 2.0f, 1e-4f);
 }
 
 TEST(CanvasLayout, CornerAnchoredElementsStayInTheirCorners) {

@@ -1,5 +1,7 @@
 #include "vehicle/ackermann_steering_geometry.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/engine.hpp"
@@ -74,6 +76,13 @@ void AckermannSteeringGeometry::calculateSteeringWheelFriction() {
 
 void AckermannSteeringGeometry::ackermannSteeringAngle() {
   const float r = ackermannRadius > 0.0f ? ackermannRadius : wheelBase + wheelBase;
+  // The geometry rarely changes: the arc tangents are taken again only when it did.
+  const std::uint32_t from[3] = {std::bit_cast<std::uint32_t>(lever()),
+                                 std::bit_cast<std::uint32_t>(r),
+                                 std::bit_cast<std::uint32_t>(wheelTrack)};
+  if (_fullLockKnown && std::equal(from, from + 3, _fullLockFrom)) return;
+  std::copy(from, from + 3, _fullLockFrom);
+  _fullLockKnown = true;
   _ackermannAngleInternal = wheelAngle(lever(), r - wheelTrack * 0.5f);
   _ackermannAngleExternal = wheelAngle(lever(), r + wheelTrack * 0.5f);
 }

@@ -3,6 +3,7 @@
 // rotation, a signed turning radius (positive: centre on the car's left) and the Ackermann angles
 // of the inner and outer front wheels, turns the front-wheel pictures, flashes the indicators
 // while the driver steers and can draw the turning circle. A positive input steers right.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -70,6 +71,9 @@ class AckermannSteeringGeometry : public Component {
   float _turningRadius = 0.0f;
   float _ackermannAngleInternal = 0.0f;
   float _ackermannAngleExternal = 0.0f;
+  // The lever, radius and track the full-lock angles above were computed from (bit patterns).
+  std::uint32_t _fullLockFrom[3] = {};
+  bool _fullLockKnown = false;
   float _ackermannAngleExternalCurrent = 0.0f;
   float _ackermannAngleInternalCurrent = 0.0f;
   float _zRotation = 0.0f;

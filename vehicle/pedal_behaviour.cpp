@@ -24,8 +24,9 @@ void pedalBehaviour::showTilt(float degrees) {
     _restHeight = t.localScale().y;
     _restHeightTaken = true;
   }
-  t.setRotation(0.0f);
+  // Written only on change, like the layout, so that a still pedal does not look moved.
+  if (t.rotation() != 0.0f) t.setRotation(0.0f);
   Vec3 scale = t.localScale();
   scale.y = _restHeight * std::cos(degrees * kDeg2Rad);
-  t.setLocalScale(scale);
+  if (scale != t.localScale()) t.setLocalScale(scale);
 }

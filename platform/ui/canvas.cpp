@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.hpp"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/core/engine.hpp"
@@ -7,6 +8,22 @@
 #include "platform/ui/rect_transform.hpp"
 
 float Canvas::scaleFactor() const {
+  const Screen& s = engine().screen();
+  // The same screen and fields give the same factor: the logarithms are only taken when one of
+  // them changed.
+  ScaleInputs& known = known_scale_;
+  const ScaleInputs now{s.width, s.height, std::bit_cast<std::uint64_t>(referenceResolution),
+                        std::bit_cast<std::uint32_t>(matchWidthOrHeight), known.factor};
+  if (known.valid && now.width == known.width && now.height == known.height &&
+      now.reference == known.reference && now.match == known.match)
+    return known.factor;
+  known = now;
+  known.factor = computeScaleFactor();
+  known.valid = true;
+  return known.factor;
+}
+
+float Canvas::computeScaleFactor() const {
   const Screen& s = engine().screen();
   if (s.width <= 0 || s.height <= 0 || !(referenceResolution.x > 0.0f) ||
       !(referenceResolution.y > 0.0f))

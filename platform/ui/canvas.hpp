@@ -69,6 +69,18 @@ class Canvas : public Component {
   LayoutTree& layoutTree() const;
 
  private:
+  float computeScaleFactor() const;
+
+  // What the scale factor was last computed from, and the factor.
+  struct ScaleInputs {
+    int width = 0;
+    int height = 0;
+    std::uint64_t reference = 0;
+    std::uint32_t match = 0;
+    float factor = 1.0f;
+    bool valid = false;
+  };
+  mutable ScaleInputs known_scale_;
   Vec2 root_size_{1280.0f, 720.0f};
   mutable LayoutTree layout_tree_;
 };
