@@ -9,6 +9,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -253,6 +254,57 @@ TEST(ContactLifetime, TeardownWithContactsOpenIsClean) {
   scene.parkInSlot();
   scene.engine.reset();
   SUCCEED();
+}
+
+// A scene torn down around a kept dynamic car that sits in two of its slots and in a kept zone:
+// the car hears each slot's exit once, as each slot goes; afterwards the world holds the car and
+// the zone only, and both still work.
+TEST(ContactLifetime, SceneTearDownEndsAKeptBodysContactsOnceObjectByObject) {
+  PhysicsScene scene;
+  GameObject& car = scene.object("car", {0.0f, 0.0f});
+  scene.addBody(car, RigidbodyType2D::Dynamic).gravityScale = 0.0f;
+  scene.addBox(car, {2.0f, 1.0f});
+  scene.record(car);
+  car.dontDestroyOnLoad();
+  GameObject& zone = scene.object("zone", {0.0f, 0.0f});
+  scene.addBox(zone, {6.0f, 6.0f}, true);
+  scene.record(zone);
+  zone.dontDestroyOnLoad();
+  for (const char* name : {"slotA", "slotB"}) {
+    GameObject& slot = scene.object(name, {0.0f, 0.0f});
+    scene.addBox(slot, {3.0f, 3.0f}, true);
+    scene.record(slot);
+  }
+  // Walls out of reach on the same shared bodies, with a child each.
+  for (int i = 0; i < 300; ++i) {
+    const Vec2 at{20.0f + static_cast<float>(i), 20.0f};
+    GameObject& wall = scene.object("wall", at);
+    scene.addBox(wall, {0.5f, 0.5f});
+    scene.addBox(scene.object("post", at, &wall), {0.1f, 0.1f});
+  }
+  scene.frames(2);
+  ASSERT_THAT(scene.log,
+              UnorderedElementsAre("car: enter zone", "zone: enter car", "car: enter slotA",
+                                   "slotA: enter car", "car: enter slotB", "slotB: enter car"));
+  scene.log.clear();
+
+  scene.engine->destroySceneObjects();
+  EXPECT_THAT(scene.log, ElementsAre("car: exit slotA", "car: exit slotB"));
+  std::vector<ColliderOutline> outlines;
+  scene.world->outlines(outlines);
+  ASSERT_EQ(outlines.size(), 2u);
+  EXPECT_EQ(&outlines[0].collider->gameObject(), &zone);
+  EXPECT_EQ(&outlines[1].collider->gameObject(), &car);
+
+  scene.log.clear();
+  scene.frames(3);
+  EXPECT_THAT(scene.log, IsEmpty());
+  car.transform().setPosition({10.0f, 0.0f});
+  scene.frames(2);
+  GameObject& slot = scene.object("slotC", {10.0f, 0.0f});
+  scene.addBox(slot, {3.0f, 3.0f}, true);
+  scene.frames(2);
+  EXPECT_THAT(scene.log, ElementsAre("car: exit zone", "zone: exit car", "car: enter slotC"));
 }
 
 // -- pieces --------------------------------------------------------------------------------------

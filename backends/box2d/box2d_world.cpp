@@ -324,7 +324,10 @@ void Box2DWorld::destroyFixtures(ColliderRec& rec) {
   // Box2D ends the fixture's contacts as it goes, which queues their end callbacks.
   for (b2Fixture* f : rec.fixtures) {
     dropOverlaps(f);
-    owner.body->DestroyFixture(f);
+    if (tearing_down_ && !owner.rb)
+      retireFixture(owner, f);
+    else
+      owner.body->DestroyFixture(f);
   }
   owner.fixtureCount -= static_cast<int>(rec.fixtures.size());
   owner.massDirty = true;
@@ -343,38 +346,80 @@ void Box2DWorld::destroyFixtures(ColliderRec& rec) {
   rec.owner = nullptr;
 }
 
+// Box2D finds a fixture by walking its body's list from the newest one, and a scene goes oldest
+// first: freeing a shared body's few hundred fixtures one by one walks the list over and over.
+// So while a scene is torn down, a leaving fixture of a shared body only has its touching
+// contacts ended, as DestroyFixture would end them (the end callbacks still come with its
+// object), and is marked as retired; at the end of the tear-down the retired fixtures go, from
+// the front of each list. A retired fixture reports nothing more.
+void Box2DWorld::retireFixture(BodyRec& owner, b2Fixture* fixture) {
+  for (b2ContactEdge* e = owner.body->GetContactList(); e; e = e->next) {
+    b2Contact* c = e->contact;
+    if ((c->GetFixtureA() == fixture || c->GetFixtureB() == fixture) && c->IsTouching())
+      EndContact(c);
+  }
+  fixture->GetUserData().pointer = 0;
+  owner.retired = true;
+  retired_ = true;
+}
+
+void Box2DWorld::freeRetiredFixtures() {
+  if (!retired_) return;
+  retired_ = false;
+  for (auto& shared : shared_) {
+    if (!shared->retired) continue;
+    shared->retired = false;
+    b2Body& body = *shared->body;
+    for (b2Fixture* f = body.GetFixtureList(); f;) {
+      b2Fixture* next = f->GetNext();
+      if (f->GetUserData().pointer == 0) body.DestroyFixture(f);
+      f = next;
+    }
+  }
+}
+
+void Box2DWorld::tearDownBegins() {
+  tearing_down_ = true;
+}
+
+void Box2DWorld::tearDownEnds() {
+  tearing_down_ = false;
+  freeRetiredFixtures();
+}
+
 void Box2DWorld::addToGroup(ColliderRec& rec) {
   GameObject& root = rec.collider->gameObject().root();
-  auto [it, added] = group_of_root_.try_emplace(&root, groups_.size());
+  auto [it, added] = group_of_root_.try_emplace(&root);
+  StaticGroup& group = it->second;
   if (added) {
-    groups_.push_back({&root, root.subtreeTransformVersion(), {}});
+    group.root = &root;
+    group.seen = root.subtreeTransformVersion();
+    group.index = groups_.size();
+    groups_.push_back(&group);
     root.setMovesWatched(true);  // syncColliders hears of its moves instead of polling it
   }
-  StaticGroup& group = groups_[it->second];
-  rec.groupRoot = &root;
+  rec.group = &group;
   rec.groupSlot = static_cast<std::ptrdiff_t>(group.colliders.size());
   group.colliders.push_back(&rec);
 }
 
 void Box2DWorld::removeFromGroup(ColliderRec& rec) {
-  const auto it = group_of_root_.find(rec.groupRoot);
-  const std::size_t index = it->second;
-  auto& list = groups_[index].colliders;
+  StaticGroup& group = *rec.group;
+  auto& list = group.colliders;
   const auto slot = static_cast<std::size_t>(rec.groupSlot);
   list[slot] = list.back();
   list[slot]->groupSlot = rec.groupSlot;
   list.pop_back();
   rec.groupSlot = -1;
-  rec.groupRoot = nullptr;
+  rec.group = nullptr;
   if (!list.empty()) return;
-  // An empty group goes, so that a new object at the same address starts afresh.
-  groups_[index].root->setMovesWatched(false);
-  group_of_root_.erase(it);
-  if (index + 1 != groups_.size()) {
-    groups_[index] = std::move(groups_.back());
-    group_of_root_[groups_[index].root] = index;
-  }
+  // An empty group goes, so that a new object at the same address starts afresh. The last
+  // group takes its place in the order.
+  group.root->setMovesWatched(false);
+  groups_[group.index] = groups_.back();
+  groups_[group.index]->index = group.index;
   groups_.pop_back();
+  group_of_root_.erase(group.root);
 }
 
 // -- contacts -----------------------------------------------------------------------------------
@@ -390,6 +435,7 @@ ContactSide Box2DWorld::sideOf(const ColliderRec& rec) const {
 void Box2DWorld::pieceTouch(b2Fixture* a, b2Fixture* b, bool began) {
   const auto* ta = reinterpret_cast<const FixtureTag*>(a->GetUserData().pointer);
   const auto* tb = reinterpret_cast<const FixtureTag*>(b->GetUserData().pointer);
+  if (!ta || !tb) return;  // a retired fixture: its contacts were ended when it was retired
   const bool trigger = a->IsSensor() || b->IsSensor();
   if (began)
     book_.pieceBegan(sideOf(*ta->rec), sideOf(*tb->rec), trigger);
@@ -408,6 +454,7 @@ void Box2DWorld::EndContact(b2Contact* contact) {
 // -- the step -----------------------------------------------------------------------------------
 
 void Box2DWorld::fixedStep(float h) {
+  freeRetiredFixtures();  // normally gone already, at the end of the tear-down
   attachPending();
   syncColliders();
   for (BodyRec* b : body_order_)
@@ -430,8 +477,11 @@ void Box2DWorld::afterFixedStep() {
 void Box2DWorld::objectDestroyed(GameObject& object) {
   // A collider moved out from under this root since the last step still sits in its group; it
   // joins the group of its new root before the group's root is freed.
-  if (auto it = group_of_root_.find(&object); it != group_of_root_.end()) {
-    for (ColliderRec* c : std::vector<ColliderRec*>(groups_[it->second].colliders)) {
+  // Only a group's root is watched, so most objects need no look-up.
+  const auto it = object.movesWatched() ? group_of_root_.find(&object) : group_of_root_.end();
+  if (it != group_of_root_.end()) {
+    const auto& colliders = it->second.colliders;
+    for (ColliderRec* c : std::vector<ColliderRec*>(colliders.begin(), colliders.end())) {
       destroyFixtures(*c);
       markPending(*c);
     }
@@ -450,10 +500,10 @@ void Box2DWorld::syncColliders() {
   moved_groups_.clear();
   for (GameObject* root : moved_roots_)
     if (auto it = group_of_root_.find(root); it != group_of_root_.end())
-      moved_groups_.push_back(it->second);
+      moved_groups_.push_back(it->second.index);
   std::sort(moved_groups_.begin(), moved_groups_.end());
   for (std::size_t index : moved_groups_) {
-    StaticGroup& g = groups_[index];
+    StaticGroup& g = *groups_[index];
     if (g.root->subtreeTransformVersion() == g.seen) continue;
     g.seen = g.root->subtreeTransformVersion();
     for (ColliderRec* c : g.colliders)

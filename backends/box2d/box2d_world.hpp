@@ -23,6 +23,7 @@
 #include "platform/physics/joint2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/util/small_vector.hpp"
 
 class Engine;
 
@@ -51,6 +52,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void fixedStep(float stepSeconds) override;
   void afterFixedStep() override;
   void objectDestroyed(GameObject& object) override;
+  void tearDownBegins() override;
+  void tearDownEnds() override;
 
   // Box2D bodies in the world, the shared static ones included (for tests).
   int boxBodyCount() const { return world_.GetBodyCount(); }
@@ -59,6 +62,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
 
  private:
   struct ColliderRec;
+  struct StaticGroup;
 
   struct BodyRec {
     Rigidbody2D* rb = nullptr;  // null for a shared static body
@@ -78,7 +82,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     b2Vec2 heldVelocity;  // the velocity to restore after a driven step
     float heldAngular = 0.0f;
     bool warned = false;
-    bool nested = false;  // below another simulated body's object, as of the last write-back
+    bool retired = false;  // a shared body holding retired fixtures (see retireFixture)
+    bool nested = false;   // below another simulated body's object, as of the last write-back
     // Overlaps found by the kinematic query, sorted by key.
     struct Overlap {
       std::uint64_t key[4];
@@ -98,11 +103,12 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     std::uint64_t id = 0;
     Collider2D* collider = nullptr;
     BodyRec* owner = nullptr;  // null while waiting to be attached
-    std::vector<b2Fixture*> fixtures;
-    std::vector<FixtureTag> tags;
+    // Nearly always one piece: kept inline, so that thousands of walls allocate nothing here.
+    SmallVector<b2Fixture*, 1> fixtures;
+    SmallVector<FixtureTag, 1> tags;
     std::uint64_t stamp = 0;  // of the transforms between the collider and its body
-    // For colliders on a shared body: their group (by root object) and their index in it.
-    const GameObject* groupRoot = nullptr;
+    // For colliders on a shared body: their group and their index in it.
+    StaticGroup* group = nullptr;
     std::ptrdiff_t groupSlot = -1;
     // Its index in the owner's list of colliders; kept up to date on shared bodies, whose
     // lists are unordered.
@@ -129,6 +135,8 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void rebuild(ColliderRec& rec, BodyRec* owner);
   void createFixtures(ColliderRec& rec);
   void destroyFixtures(ColliderRec& rec);
+  void retireFixture(BodyRec& owner, b2Fixture* fixture);
+  void freeRetiredFixtures();
   void markPending(ColliderRec& rec);
   void addToGroup(ColliderRec& rec);
   void removeFromGroup(ColliderRec& rec);
@@ -171,14 +179,18 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   // Colliders on the shared bodies, grouped by root object: a group is looked at only when a
   // transform below its root was written since the last look.
   struct StaticGroup {
-    const GameObject* root;
-    unsigned seen;  // the root's subtree transform version when last looked at
-    std::vector<ColliderRec*> colliders;
+    const GameObject* root = nullptr;
+    unsigned seen = 0;      // the root's subtree transform version when last looked at
+    std::size_t index = 0;  // in groups_
+    SmallVector<ColliderRec*, 1> colliders;  // most roots are one wall with one collider
   };
-  std::vector<StaticGroup> groups_;
+  // The groups by root; a group keeps its place in the map while others come and go, so that
+  // its colliders can point at it.
+  std::unordered_map<const GameObject*, StaticGroup> group_of_root_;
+  // In the order they were made, except that the last one takes the place of one that goes.
+  std::vector<StaticGroup*> groups_;
   std::vector<GameObject*> moved_roots_;
   std::vector<std::size_t> moved_groups_;
-  std::unordered_map<const GameObject*, std::size_t> group_of_root_;
   std::unordered_map<const Joint2D*, std::unique_ptr<JointRec>> joints_;
   std::vector<JointRec*> joint_order_;  // enabling order, for deterministic steps
   std::size_t waiting_joints_ = 0;
@@ -190,4 +202,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::vector<std::pair<int, BodyRec*>> depth_order_;  // scratch of writeBack
   std::uint64_t next_id_ = 1;
   long steps_ = 0;
+  // While a scene is torn down, fixtures of shared bodies are retired rather than destroyed.
+  bool tearing_down_ = false;
+  bool retired_ = false;
 };

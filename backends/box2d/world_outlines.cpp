@@ -38,6 +38,6 @@ void Box2DWorld::outlines(std::vector<ColliderOutline>& out) const {
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       const auto* tag =
           reinterpret_cast<const FixtureTag*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-      appendFixture(*f, tag && tag->rec ? tag->rec->collider : nullptr, out);
+      if (tag) appendFixture(*f, tag->rec ? tag->rec->collider : nullptr, out);  // else retired
     }
 }

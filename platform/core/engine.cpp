@@ -36,7 +36,7 @@ Engine::~Engine() {
     destroy_queue_.push_back(root->id());
   }
   freed_.reserve(objects_.size());
-  flushDestroyed();
+  flushTearDown();
   systems_.clear();
   services_.clear();
   if (g_current == this) g_current = previous_current_;
@@ -455,5 +455,14 @@ void Engine::destroySceneObjects() {
     root->destroyed_ = true;
     destroy_queue_.push_back(root->id());
   }
+  flushTearDown();
+}
+
+void Engine::flushTearDown() {
+  // By index: a callback may add a system meanwhile (it then hears only the end).
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->tearDownBegins();
   flushDestroyed();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->tearDownEnds();
 }

@@ -124,6 +124,7 @@ class Engine {
   void setLive(Component& c, bool live);
   void listFor(Component& c, bool listed);
   void flushDestroyed();
+  void flushTearDown();
   void freeObject(GameObject& object, bool parentGoesToo);
   void releaseFreed();
   void addName(GameObject& object);

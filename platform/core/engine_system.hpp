@@ -17,4 +17,9 @@ class EngineSystem {
   virtual void frameEnd() {}
   // An object is about to be freed (its components have had onDisable and onDestroy).
   virtual void objectDestroyed(GameObject& /*object*/) {}
+  // Around the flush that frees a whole scene (its replacement, the engine's end). In between, a
+  // system may put off work on its own structures that nothing outside can see, and do it in
+  // bulk at the end; what components are told must still come object by object.
+  virtual void tearDownBegins() {}
+  virtual void tearDownEnds() {}
 };
