@@ -191,6 +191,7 @@ void Engine::releaseCallbacks() {
   std::vector<Ref<GameObject>> held;
   held.swap(held_activations_);
   std::unordered_set<GameObject*> seen;
+  seen.reserve(held.size());
   for (const Ref<GameObject>& ref : held) {
     GameObject* o = ref.get();
     if (!o || o->destroyed_ || !seen.insert(o).second) continue;

@@ -117,6 +117,9 @@ class Engine {
   // object in creation order, for whatever is active then. Used to build a scene as one piece.
   void holdCallbacks() { holding_callbacks_ = true; }
   void releaseCallbacks();
+  // Room for `count` more objects at once (a scene about to be built), so the object table is
+  // not grown step by step.
+  void reserveObjects(std::size_t count) { objects_.reserve(objects_.size() + count); }
   // Runs the before-first-frame callbacks that are due.
   void runPendingStarts();
 

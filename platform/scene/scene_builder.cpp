@@ -91,6 +91,7 @@ class SceneBinder final : public BuildContext {
 
 void buildScene(const ScenePlan& plan, Engine& engine) {
   engine.holdCallbacks();
+  engine.reserveObjects(plan.objects.size());
   std::vector<GameObject*> objects;
   objects.reserve(plan.objects.size());
   for (const ObjectPlan& o : plan.objects) {

@@ -77,9 +77,9 @@ class SceneChecker final : public ValidationContext {
   }
 
   // The quick path: rapidjson's SAX parser reads the text straight into the plan, and only
-  // components' values (and transforms) become nlohmann values. It gives up (nothing) as soon as
-  // it meets anything run() would refuse; run() then reads the file again and says what is
-  // wrong. Its plan is the one run() would make.
+  // components' values become nlohmann values (one per text written alike). It gives up
+  // (nothing) as soon as it meets anything run() would refuse; run() then reads the file again
+  // and says what is wrong. Its plan is the one run() would make.
   std::optional<ParsedScene> runQuick(std::string_view text);
 
   // -- ValidationContext -------------------------------------------------------------------
@@ -416,9 +416,10 @@ class SceneChecker final : public ValidationContext {
   bool quick_ = false;  // runQuick(): paths, ids and the fields to check come from indexObjects()
 };
 
-// The quick path's SAX handler. Scene objects go straight into the checker's plan; components,
-// transforms and values to skip go through a JsonValueBuilder. Returning false stops the parse,
-// and the quick path gives up.
+// The quick path's SAX handler. Scene objects and their transforms go straight into the checker's
+// plan; a component's text is passed over and read whole once it has ended (once per text), and
+// values to skip go through a JsonValueBuilder (which checks them as nlohmann would). Returning
+// false stops the parse, and the quick path gives up.
 class SceneChecker::QuickReader {
  public:
   QuickReader(SceneChecker& checker, PrefabExpander& prefabs, std::string_view text)
@@ -437,7 +438,24 @@ class SceneChecker::QuickReader {
     return true;
   }
   bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-    return recording_ || (toBuilder() && delivered(value_.number({text, length})));
+    if (recording_) return true;
+    if (toBuilder()) return delivered(value_.number({text, length}));
+    float v = 0.0f;
+    if (!transformNumber({text, length}, v)) return false;
+    const Expect was = expect_;
+    expect_ = Expect::Nothing;
+    if (was == Expect::Rotation) {
+      object().rotation = v;
+      return true;
+    }
+    if (was == Expect::Scale) {
+      object().scale = {v, v, 1.0f};
+      return true;
+    }
+    Frame& frame = frames_.back();
+    if (was != Expect::Nothing || frame.kind != Frame::Vector || frame.count == 3) return false;
+    frame.values[frame.count++] = v;
+    return true;
   }
   // Numbers come as text only (kParseNumbersAsStringsFlag).
   bool Int(int) { return false; }
@@ -474,6 +492,7 @@ class SceneChecker::QuickReader {
     if (value_.building()) return value_.key(key);
     if (!nlohmannTakesString(key)) return false;
     Frame& frame = frames_.back();
+    if (frame.kind == Frame::Transform) return transformKey(frame, key);
     if (frame.kind == Frame::Root) {
       if (key == "objects" && !saw_objects_) {
         saw_objects_ = true;
@@ -523,6 +542,11 @@ class SceneChecker::QuickReader {
       component_start_ = stream->Tell() - 1;
       return true;
     }
+    if (expect_ == Expect::Transform) {
+      expect_ = Expect::Nothing;
+      frames_.push_back({Frame::Transform, frames_.back().index});
+      return true;
+    }
     if (expect_ != Expect::Nothing || frames_.back().kind != Frame::Objects) return false;
     const Frame& list = frames_.back();
     if (list.depth > kMaxObjectDepth) return false;
@@ -543,6 +567,7 @@ class SceneChecker::QuickReader {
     const Frame frame = frames_.back();
     frames_.pop_back();
     if (frame.kind == Frame::Root) return finished_ = saw_objects_;
+    if (frame.kind == Frame::Transform) return true;
     return frame.kind == Frame::Object && finishObject(frame);
   }
 
@@ -559,6 +584,10 @@ class SceneChecker::QuickReader {
       frames_.push_back({Frame::Objects, 0, static_cast<int>(object.index), object.depth + 1});
     } else if (was == Expect::Components) {
       frames_.push_back({Frame::Components, frames_.back().index});
+    } else if (was == Expect::Position || was == Expect::Scale) {
+      Frame vector{Frame::Vector, frames_.back().index};
+      vector.scale = was == Expect::Scale;
+      frames_.push_back(vector);
     } else {
       return false;
     }
@@ -569,7 +598,14 @@ class SceneChecker::QuickReader {
     --depth_;
     if (recording_) return --recording_ > 0 || finishComponent();
     if (value_.building()) return delivered(value_.end());
+    const Frame frame = frames_.back();
     frames_.pop_back();
+    if (frame.kind != Frame::Vector) return true;
+    // As readTransform reads them: [x, y] or [x, y, z], a missing z being 0 (position) or 1.
+    if (frame.count < 2) return false;
+    const Vec3 v{frame.values[0], frame.values[1],
+                 frame.count > 2 ? frame.values[2] : (frame.scale ? 1.0f : 0.0f)};
+    (frame.scale ? object().scale : object().position) = v;
     return true;
   }
 
@@ -587,28 +623,52 @@ class SceneChecker::QuickReader {
     Transform,
     Components,
     Children,
-    Skip
+    Skip,
+    Position,
+    Rotation,
+    Scale
   };
 
   struct Frame {
-    enum Kind { Root, Objects, Object, Components } kind;
+    enum Kind { Root, Objects, Object, Components, Transform, Vector } kind;
     std::size_t index = 0;  // Object, Components: the object's place in the plan
     int parent = -1;        // Objects, Object: the parent object's place
     int depth = 0;          // Objects, Object: how deep the objects nest
     std::size_t start = 0;  // Object: the offset of its opening brace
     unsigned seen = 0;      // Object: the keys met
     bool instance = false;  // Object: it has keys of a prefab instance
+    bool scale = false;     // Vector: a scale (else a position)
+    int count = 0;          // Vector: the numbers read
+    float values[3] = {};
   };
 
   ObjectPlan& object() { return checker_.plan_->objects[frames_.back().index]; }
 
-  // Whether the event goes to a value being built (starting one if it opens such a value).
+  // Whether the event goes to a value being skipped (starting one if it opens such a value).
   bool toBuilder() {
     if (value_.building()) return true;
-    if (expect_ != Expect::Transform && expect_ != Expect::Skip) return false;
-    target_ = expect_;
+    if (expect_ != Expect::Skip) return false;
     expect_ = Expect::Nothing;
     value_.begin();
+    return true;
+  }
+
+  // A transform's keys, read as readTransform reads them; it gives up on a key written twice.
+  bool transformKey(Frame& frame, std::string_view key) {
+    expect_ = Expect::Skip;
+    if (isComment(key)) return true;
+    const unsigned bit = key == "position" ? 1 : key == "rotation" ? 2 : key == "scale" ? 4 : 0;
+    if (!bit || (frame.seen & bit)) return false;
+    frame.seen |= bit;
+    expect_ = bit == 1 ? Expect::Position : bit == 2 ? Expect::Rotation : Expect::Scale;
+    return true;
+  }
+
+  // A number of a transform: one within the float range, as readTransform takes it.
+  static bool transformNumber(std::string_view text, float& out) {
+    Json n;
+    if (!jsonNumberFromText(text, n) || !isFiniteFloat(n)) return false;
+    out = n.get<float>();
     return true;
   }
 
@@ -631,12 +691,8 @@ class SceneChecker::QuickReader {
   bool delivered(bool ok) {
     if (!ok) return false;
     if (!value_.complete()) return true;
-    Json value = value_.take();
-    if (target_ == Expect::Transform) {
-      checker_.readTransform(value, "", object());
-      return checker_.errors_.empty();
-    }
-    return true;  // skipped
+    value_.take();  // a value skipped
+    return true;
   }
 
   // Objects are pushed as they open; a prefab instance (or an object with a mistake) is read
@@ -659,7 +715,6 @@ class SceneChecker::QuickReader {
   JsonValueBuilder value_;
   std::vector<Frame> frames_;
   Expect expect_ = Expect::Nothing;
-  Expect target_ = Expect::Nothing;  // what the value being built is for
   int recording_ = 0;  // how deep inside a component's text the parse is (it builds nothing there)
   std::size_t component_start_ = 0;
   std::unordered_map<std::string_view, ComponentPlan> components_;  // by their text
