@@ -9,7 +9,7 @@ namespace {
 // rapidjson's events handed to a builder.
 struct BuilderEvents {
   JsonValueBuilder& to;
-  rapidjson::MemoryStream* stream = nullptr;
+  rapidjson::InsituStringStream* stream = nullptr;
   bool Null() { return to.null(); }
   bool Bool(bool b) { return to.boolean(b); }
   bool RawNumber(const char* text, rapidjson::SizeType length, bool) {

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include <rapidjson/memorystream.h>
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2  // strings and white space are scanned 16 bytes at a time
+#endif
 #include <rapidjson/reader.h>
 #include <nlohmann/json.hpp>
 
@@ -18,17 +20,22 @@
 // nothing to check); numbers are handed over as text (see JsonValueBuilder::number).
 template <class Handler>
 bool readJsonText(std::string_view text, Handler& handler) {
-  rapidjson::MemoryStream stream(text.data(), text.size());
+  // Read in place: strings are decoded over a copy of the text instead of being copied out. The
+  // copy has room past its end for the 16-byte reads of the scans, which never go further.
+  std::string copy;
+  copy.reserve(text.size() + 16);
+  copy.assign(text);
+  rapidjson::InsituStringStream stream(copy.data());
   handler.stream = &stream;
   rapidjson::Reader reader;
   const bool ascii = std::all_of(text.begin(), text.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag;
+  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
   const bool read =
       ascii ? !reader.Parse<kFlags>(stream, handler).IsError()
             : !reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler)
                    .IsError();
-  // MemoryStream ends at a zero byte as at the end: the whole text must have been read.
+  // The stream ends at a zero byte as at the end: the whole text must have been read.
   return read && stream.Tell() == text.size();
 }
 

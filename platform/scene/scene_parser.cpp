@@ -425,7 +425,7 @@ class SceneChecker::QuickReader {
   QuickReader(SceneChecker& checker, PrefabExpander& prefabs, std::string_view text)
       : checker_(checker), prefabs_(prefabs), text_(text) {}
 
-  rapidjson::MemoryStream* stream = nullptr;  // for the offsets of prefab instances
+  rapidjson::InsituStringStream* stream = nullptr;  // for the offsets of prefab instances
   bool finished() const { return finished_; }
 
   bool Null() { return recording_ || (toBuilder() && delivered(value_.null())); }
