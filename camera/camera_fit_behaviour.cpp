@@ -22,6 +22,6 @@ void cameraFitBehaviour::update() {
 }
 
 void cameraFitBehaviour::fit() {
-  if (Camera* camera = getComponent<Camera>())
-    camera->orthographicSize = fittedSize(camera->aspect());
+  if (!camera_) camera_ = getComponent<Camera>();  // looked up until there is one
+  if (Camera* camera = camera_.get()) camera->orthographicSize = fittedSize(camera->aspect());
 }

@@ -4,7 +4,10 @@
 // the screen's width and height. The centre is taken once, when enabled, so that a screen shake
 // may move the camera; the size follows the screen every frame (a resized window).
 #include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 #include "platform/util/math.hpp"
+
+class Camera;
 
 class cameraFitBehaviour : public Component {
  public:
@@ -19,4 +22,6 @@ class cameraFitBehaviour : public Component {
 
  private:
   void fit();
+
+  Ref<Camera> camera_;  // the object's camera, once found
 };

@@ -14,8 +14,10 @@ constexpr int kOn = 2;
 
 bool readSwitch(std::string_view key) {
   PreferenceStore* prefs = runningPrefs();
-  if (!prefs) return true;  // what a fresh store would answer
-  if (prefs->getInt(key) == kNeverSet) prefs->setInt(key, kOn);
+  if (!prefs) return true;                // what a fresh store would answer
+  const int stored = prefs->getInt(key);  // one look-up in the usual case: already set
+  if (stored != kNeverSet) return stored == kOn;
+  prefs->setInt(key, kOn);
   return prefs->getInt(key) == kOn;
 }
 

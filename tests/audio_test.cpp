@@ -150,6 +150,26 @@ TEST_F(AudioWorld, NonLoopingEndsAtTheClipLengthLoopingGoesOn) {
   EXPECT_TRUE(once.isPlaying());
 }
 
+// The update keeps its list of sources between frames: sources made or freed after frames have
+// run are followed from the next frame on.
+TEST_F(AudioWorld, SourcesMadeAndFreedBetweenFramesAreFollowed) {
+  AudioSource& first = source("beep");
+  first.play();
+  frames(1);
+  AudioSource& later = source("hum");
+  later.play();
+  frames(1);
+  EXPECT_NEAR(later.time(), 0.25f, 1e-6f);
+  engine->destroy(first.gameObject());
+  AudioSource& onAChild =
+      engine->createObject("child", &later.gameObject()).addComponent<AudioSource>();
+  onAChild.clip.name = "beep";
+  onAChild.play();
+  frames(1);
+  EXPECT_FALSE(later.isPlaying());  // 0.5 s: the end of its clip
+  EXPECT_NEAR(onAChild.time(), 0.25f, 1e-6f);
+}
+
 TEST_F(AudioWorld, PitchScalesTheClockAndTimeScaleDoesNot) {
   AudioSource& fast = source("beep");
   fast.pitch = 2.0f;

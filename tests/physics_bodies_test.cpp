@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "backends/box2d/box2d_physics.hpp"
 #include "backends/box2d/box2d_world.hpp"
 #include "platform/util/log.hpp"
 #include "tests/physics_scene.hpp"
@@ -367,6 +368,34 @@ TEST(SharedStaticBodies, CollidersWithoutABodyShareAFewBox2DBodies) {
     made[static_cast<std::size_t>(i * 7 % 600)]->setActive(true);
   scene.frames(1);
   EXPECT_EQ(world.boxBodyCount(), 3 + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A collider keeps a pointer to the record of the world that took it in; a world installed in
+// place of the first one must make records of its own, not use the other's.
+TEST(SharedStaticBodies, AWorldInstalledLaterTakesInTheCollidersAfresh) {
+  PhysicsScene scene;
+  GameObject& wall = scene.object("wall", {0.0f, 0.0f});
+  scene.addBox(wall, {1.0f, 1.0f});
+  scene.frames(1);
+  PhysicsWorld2D& second = installBox2DPhysics(*scene.engine);
+  ASSERT_EQ(scene.engine->services().get<PhysicsWorld2D>(), &second);
+  scene.frames(1);
+  const auto outlineCount = [&] {
+    std::vector<ColliderOutline> out;
+    second.outlines(out);
+    return out.size();
+  };
+  EXPECT_EQ(outlineCount(), 1u);
+  wall.setActive(false);
+  scene.frames(1);
+  EXPECT_EQ(outlineCount(), 0u);
+  wall.setActive(true);
+  scene.frames(1);
+  EXPECT_EQ(outlineCount(), 1u);
 }
 
 }  // namespace

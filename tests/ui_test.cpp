@@ -339,6 +339,30 @@ TEST(CanvasLayout, AFieldSetBySceneWiringReachesTheNextLayout) {
   EXPECT_EQ(hidden->size(), Vec2(300, 50));
 }
 
+// The layout keeps its list of canvases between frames: a canvas made later is laid out from
+// the next layout on, a hidden one is left alone until it shows again, a freed one is dropped.
+TEST(CanvasLayout, CanvasesMadeHiddenOrFreedLater) {
+  UiWorld w(1280, 720);
+  GameObject& first = w.canvas("First");
+  w.layout();
+  GameObject& later = w.canvas("Later");
+  GameObject& panel = w.element(later, "panel", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+  panel.getComponent<RectTransform>()->anchorMax = {1, 1};
+  w.layout();
+  EXPECT_EQ(panel.getComponent<RectTransform>()->size(), Vec2(1280, 720));
+  later.setActive(false);
+  w.resize(1920, 720);
+  w.layout();
+  EXPECT_EQ(panel.getComponent<RectTransform>()->size(), Vec2(1280, 720));  // not laid out
+  later.setActive(true);
+  w.layout();
+  EXPECT_EQ(panel.getComponent<RectTransform>()->size(), later.getComponent<Canvas>()->rootSize());
+  EXPECT_NE(later.getComponent<Canvas>()->rootSize(), Vec2(1280, 720));
+  w.engine->destroy(first);
+  w.layout();  // walks a freed canvas if the list is kept past the flush
+  EXPECT_EQ(w.engine->find("First"), nullptr);
+}
+
 // A tree flattened while objects are being freed (from a callback of one of them) still holds
 // them; the layout after the flush must not use it.
 TEST(CanvasLayout, ATreeTakenDuringAFlushIsNotUsedAfterIt) {

@@ -80,7 +80,14 @@ PhysicsWorld2D& installBox2DPhysics(Engine& engine) {
   return *world;
 }
 
-Box2DWorld::Box2DWorld(Engine& engine) : engine_(engine) {
+namespace {
+std::uint64_t nextWorldSerial() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+Box2DWorld::Box2DWorld(Engine& engine) : engine_(engine), serial_(nextWorldSerial()) {
   world_.SetContactListener(this);
 }
 
@@ -126,7 +133,7 @@ void Box2DWorld::bodyEnabled(Rigidbody2D& rb) {
     stack.pop_back();
     for (const auto& c : o->components())
       if (auto* collider = dynamic_cast<Collider2D*>(c.get()))
-        if (auto it = colliders_.find(collider); it != colliders_.end()) markPending(*it->second);
+        if (ColliderRec* known = recordOf(*collider)) markPending(*known);
     for (const GameObject* child : o->children())
       stack.push_back(child);
   }
@@ -150,28 +157,42 @@ void Box2DWorld::bodyDisabled(Rigidbody2D& rb) {
   bodies_.erase(it);
 }
 
+Box2DWorld::ColliderRec* Box2DWorld::recordOf(const Collider2D& collider) const {
+  const Collider2D::WorldRecord& r = collider.worldRecord;
+  return r.world == serial_ ? static_cast<ColliderRec*>(r.record) : nullptr;
+}
+
 void Box2DWorld::colliderEnabled(Collider2D& collider) {
-  if (colliders_.count(&collider)) return;
+  if (recordOf(collider)) return;
   auto rec = std::make_unique<ColliderRec>();
   rec->id = next_id_++;
   rec->collider = &collider;
+  rec->recordSlot = records_.size();
+  collider.worldRecord = {serial_, rec.get()};
   markPending(*rec);
-  colliders_.emplace(&collider, std::move(rec));
+  records_.push_back(std::move(rec));
 }
 
 void Box2DWorld::colliderDisabled(Collider2D& collider) {
-  auto it = colliders_.find(&collider);
-  if (it == colliders_.end()) return;
-  destroyFixtures(*it->second);
-  if (it->second->pending) {
-    it->second->removed = true;
-    removed_.push_back(std::move(it->second));
+  ColliderRec* rec = recordOf(collider);
+  if (!rec) return;
+  collider.worldRecord = {};
+  destroyFixtures(*rec);
+  // The last record takes its place.
+  std::unique_ptr<ColliderRec> owned = std::move(records_[rec->recordSlot]);
+  if (rec->recordSlot + 1 != records_.size()) {
+    records_[rec->recordSlot] = std::move(records_.back());
+    records_[rec->recordSlot]->recordSlot = rec->recordSlot;
   }
-  colliders_.erase(it);
+  records_.pop_back();
+  if (rec->pending) {
+    rec->removed = true;
+    removed_.push_back(std::move(owned));
+  }
 }
 
 void Box2DWorld::colliderChanged(Collider2D& collider) {
-  if (auto it = colliders_.find(&collider); it != colliders_.end()) markPending(*it->second);
+  if (ColliderRec* rec = recordOf(collider)) markPending(*rec);
 }
 
 void Box2DWorld::markPending(ColliderRec& rec) {

@@ -113,6 +113,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     // Its index in the owner's list of colliders; kept up to date on shared bodies, whose
     // lists are unordered.
     std::size_t ownerSlot = 0;
+    std::size_t recordSlot = 0;  // in records_
     bool pending = false;
     bool removed = false;
     bool warned = false;
@@ -138,6 +139,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void retireFixture(BodyRec& owner, b2Fixture* fixture);
   void freeRetiredFixtures();
   void markPending(ColliderRec& rec);
+  ColliderRec* recordOf(const Collider2D& collider) const;
   void addToGroup(ColliderRec& rec);
   void removeFromGroup(ColliderRec& rec);
   std::uint64_t colliderStamp(const ColliderRec& rec) const;
@@ -173,7 +175,9 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   b2World world_{b2Vec2(0.0f, 0.0f)};
   ContactBook book_;
   std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyRec>> bodies_;
-  std::unordered_map<const Collider2D*, std::unique_ptr<ColliderRec>> colliders_;
+  // The enabled colliders' records, in no order; each collider points at its own.
+  std::vector<std::unique_ptr<ColliderRec>> records_;
+  const std::uint64_t serial_;        // this world's number in the colliders' WorldRecord
   std::vector<BodyRec*> body_order_;  // creation order, for deterministic steps
   std::vector<std::unique_ptr<BodyRec>> shared_;
   // Colliders on the shared bodies, grouped by root object: a group is looked at only when a

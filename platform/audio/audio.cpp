@@ -51,7 +51,12 @@ void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) {
 }
 
 void AudioSystem::update(float unscaledDelta) {
-  engine_.findAllInto(sources_, true);
+  // Every component added or freed moves the hierarchy version, so the list stays right until
+  // it moves.
+  if (sources_version_ != engine_.hierarchyVersion()) {
+    engine_.findAllInto(sources_, true);
+    sources_version_ = engine_.hierarchyVersion();
+  }
   for (AudioSource* source : sources_) {
     if (!source->isPlaying()) continue;
     AudioSource::KnownDuration& known = source->knownDuration();

@@ -2,6 +2,7 @@
 // Audio sources' logical state, advanced each frame on unscaled time, clip durations and the
 // global listener volume. A device backend installs an AudioOutput to make the sound; without
 // one the game is silent and behaves the same.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -54,7 +55,8 @@ class AudioSystem {
   float listener_volume_ = 1.0f;
   std::shared_ptr<AudioOutput> output_;
   std::map<std::string, float> durations_;
-  std::vector<AudioSource*> sources_;  // update's list, kept between frames
+  std::vector<AudioSource*> sources_;                  // update's list, kept between frames
+  std::uint64_t sources_version_ = ~std::uint64_t{0};  // the hierarchy version it was taken at
 };
 
 // Seconds of sound in a WAV file; an error text in `error` (and 0) when it cannot be read.

@@ -193,7 +193,6 @@ std::vector<T*> Engine::findAll(bool includeInactive) const {
 
 template <class T>
 void Engine::findAllInto(std::vector<T*>& out, bool includeInactive) const {
-  index_.allInto(out, [includeInactive](const Component& c) {
-    return includeInactive || c.gameObject().activeInHierarchy();
-  });
+  if (includeInactive) return index_.allInto(out, [](const Component&) { return true; });
+  index_.allInto(out, [](const Component& c) { return c.gameObject().activeInHierarchy(); });
 }

@@ -78,9 +78,9 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::stopOwnedBy(const Component* owner) {
+  // Called for every component that goes, and most own no routine: nothing to sweep for them.
   for (auto& e : entries_)
-    if (e.owner == owner) e.dead = true;
-  needs_sweep_ = true;
+    if (e.owner == owner) e.dead = needs_sweep_ = true;
   sweep();
 }
 

@@ -5,6 +5,7 @@
 //
 // The shape fields are read when the collider is enabled and whenever its object (or an ancestor
 // up to its body) moves, turns or scales; after changing them in code, call refresh().
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -31,6 +32,15 @@ class Collider2D : public Component {
   virtual ColliderShape2D shape() const = 0;
   // Picks up changed fields at the next physics step.
   void refresh();
+
+  // The physics world's own record of this collider, for that world alone: the number of the
+  // world that made it (no two worlds share one) and the record. Spares the world a look-up on
+  // every call.
+  struct WorldRecord {
+    std::uint64_t world = 0;
+    void* record = nullptr;
+  };
+  WorldRecord worldRecord;
 
  private:
   void onEnable() override;

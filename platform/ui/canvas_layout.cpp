@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
@@ -131,13 +132,25 @@ std::vector<Canvas*> rootCanvasesBackToFront(Engine& engine) {
   return roots;
 }
 
+namespace {
+// Every canvas of the engine, shown or hidden, as of a hierarchy version: a component added or
+// freed moves the version, so the list stays right until it moves.
+struct KnownCanvases {
+  std::vector<Canvas*> all;
+  std::uint64_t version = ~std::uint64_t{0};
+};
+}  // namespace
+
 void updateCanvasLayouts(Engine& engine) {
-  // The list keeps its buffer from frame to frame; taken out while in use.
-  thread_local std::vector<Canvas*> kept;
-  std::vector<Canvas*> canvases = std::move(kept);
-  engine.findAllInto(canvases);
+  KnownCanvases* known = engine.services().get<KnownCanvases>();
+  if (!known) known = &engine.services().install(std::make_shared<KnownCanvases>());
+  if (known->version != engine.hierarchyVersion()) {
+    engine.findAllInto(known->all, true);
+    known->version = engine.hierarchyVersion();
+  }
   const Screen& screen = engine.screen();
-  for (Canvas* c : canvases)
-    if (c->enabled() && c->isRootCanvas()) layoutRoot(*c, screen);
-  kept = std::move(canvases);
+  // Laying out calls nothing that adds or frees components, so the list holds still meanwhile.
+  for (Canvas* c : known->all)
+    if (c->gameObject().activeInHierarchy() && c->enabled() && c->isRootCanvas())
+      layoutRoot(*c, screen);
 }
