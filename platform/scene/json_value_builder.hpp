@@ -5,6 +5,7 @@
 // everything else to double. A number that would not convert exactly so (out of range) fails the
 // build; the caller then leaves the text to nlohmann.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,16 @@ bool readJsonText(std::string_view text, Handler& handler) {
   // The stream ends at a zero byte as at the end: the whole text must have been read.
   return read && stream.Tell() == text.size();
 }
+
+// The number handlers of a rapidjson handler that readJsonText runs: numbers come as text
+// (RawNumber), so these never run; they refuse.
+struct NumbersAsText {
+  bool Int(int) { return false; }
+  bool Uint(unsigned) { return false; }
+  bool Int64(std::int64_t) { return false; }
+  bool Uint64(std::uint64_t) { return false; }
+  bool Double(double) { return false; }
+};
 
 class JsonValueBuilder {
  public:
