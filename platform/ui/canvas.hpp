@@ -36,8 +36,6 @@ class Canvas : public Component {
 
   void setRootSize(Vec2 size) { root_size_ = size; }
 
-  // The canvas tree flattened for the layout, parents before their children, in the order the
-  // layout visits them; valid while the engine's hierarchy version stays where it was.
   // A rectangle's own layout inputs (anchorMin, anchorMax, pivot, sizeDelta) bit for bit, as
   // the last layout of the node read them.
   struct RectInputs {
@@ -55,6 +53,8 @@ class Canvas : public Component {
     Vec2 pivot;
     bool changed = true;
   };
+  // The canvas tree flattened for the layout, parents before their children, in the order the
+  // layout visits them; valid while the engine's hierarchy version stays where it was.
   struct LayoutTree {
     std::uint64_t version = ~std::uint64_t{0};
     bool root = true;

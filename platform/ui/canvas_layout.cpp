@@ -59,12 +59,11 @@ bool same(Vec2 a, Vec2 b) {
 // its parent's rectangle on, centred where it stands. The walk follows the canvas's flattened
 // tree, so parents are placed before their children as in a depth-first walk.
 //
-// A node is placed again only when its own fields or what its parent passes on differ (bit for
-// bit) from the last layout: the result is a function of exactly these, so the other nodes
-// already hold what placing them would write. The fields are still read every frame, so code
-// that writes them directly is picked up, hidden panels included. When no rectangle field has
-// changed anywhere since the last layout, and neither the tree nor the root did, every node
-// already holds what this walk would write.
+// When no rectangle field has changed anywhere since the last layout (RectField::edits), and
+// neither the tree nor the root size did, every node already holds what this walk would write,
+// and the walk is skipped. Otherwise a node is placed again only when its own fields or what its
+// parent passes on differ (bit for bit) from its last layout: the result is a function of
+// exactly these. Hidden panels are walked like shown ones, so their rectangles stay right.
 void layoutNodes(Canvas::LayoutTree& tree, Vec2 rootSize) {
   const bool all = tree.fresh || !same(rootSize, tree.rootSize);
   const std::uint64_t edits = RectField::edits();

@@ -3,6 +3,7 @@
 // pivot from the anchor reference point. The canvas layout sets the transform's layout offset
 // (the anchor point's offset from the parent's pivot) and the rectangle's size each frame.
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 
@@ -13,7 +14,10 @@ class Canvas;
 
 // A rectangle's layout field: reads as a Vec2 and is written whole. A write that changes it
 // moves a counter that the canvas layout compares, so that frames in which no rectangle changed
-// anywhere skip the walk over the rectangles.
+// anywhere skip the walk over the rectangles. The counter is shared by every engine of the
+// process, which may run on threads of their own: it is atomic. Relaxed order is enough, since
+// each layout only needs to see the writes of its own thread's rectangles, and those come before
+// it in that thread anyway.
 class RectField {
  public:
   constexpr RectField(Vec2 v) : v_(v) {}
@@ -21,7 +25,7 @@ class RectField {
   RectField& operator=(Vec2 v) {
     if (std::bit_cast<std::uint64_t>(v) != std::bit_cast<std::uint64_t>(v_)) {
       v_ = v;
-      ++edits_;
+      edits_.fetch_add(1, std::memory_order_relaxed);
     }
     return *this;
   }
@@ -30,11 +34,11 @@ class RectField {
   Vec2 value() const { return v_; }
 
   // Counts the changing writes of every rectangle field so far.
-  static std::uint64_t edits() { return edits_; }
+  static std::uint64_t edits() { return edits_.load(std::memory_order_relaxed); }
 
  private:
   Vec2 v_;
-  inline static std::uint64_t edits_ = 0;
+  inline static std::atomic<std::uint64_t> edits_{0};
 };
 
 class RectTransform : public Component {
