@@ -20,8 +20,10 @@
 // nothing to check); numbers are handed over as text (see JsonValueBuilder::number).
 template <class Handler>
 bool readJsonText(std::string_view text, Handler& handler) {
-  // Read in place: strings are decoded over a copy of the text instead of being copied out. The
-  // copy has room past its end for the 16-byte reads of the scans, which never go further.
+  // Read in place: strings are decoded over a copy of the text instead of being copied out.
+  // rapidjson's SSE2 scans read whole aligned 16-byte blocks and stop at the block that holds the
+  // closing zero byte, which may reach up to 15 bytes past it: the copy owns 16 bytes more than
+  // the text, so no read leaves its allocation.
   std::string copy;
   copy.reserve(text.size() + 16);
   copy.assign(text);

@@ -441,7 +441,7 @@ class SceneChecker::QuickReader {
     if (recording_) return true;
     if (toBuilder()) return delivered(value_.number({text, length}));
     float v = 0.0f;
-    if (!transformNumber({text, length}, v)) return false;
+    if (frames_.empty() || !transformNumber({text, length}, v)) return false;  // a root number
     const Expect was = expect_;
     expect_ = Expect::Nothing;
     if (was == Expect::Rotation) {
@@ -533,7 +533,8 @@ class SceneChecker::QuickReader {
     if (++depth_ > kMaxJsonDepth) return false;
     if (recording_) return ++recording_;
     if (toBuilder()) return delivered(value_.startObject());
-    if (frames_.empty() && !finished_) {
+    if (frames_.empty()) {
+      if (finished_) return false;
       frames_.push_back({Frame::Root});
       return true;
     }
