@@ -56,6 +56,16 @@ TEST(SmallVector, KeepsItsContentsThroughGrowthCopiesAndMoves) {
   }
 }
 
+// std::vector takes one of its own elements: growing must not free it before it is copied (ASan
+// sees the read of the freed room).
+TEST(SmallVector, PushingOneOfItsOwnElementsWhileGrowing) {
+  SmallVector<int, 1> v;
+  v.push_back(7);
+  for (int i = 0; i < 3; ++i)
+    v.push_back(v[0]);
+  EXPECT_EQ((std::vector<int>(v.begin(), v.end())), (std::vector<int>{7, 7, 7, 7}));
+}
+
 TEST(SmallVector, ReservedRoomKeepsElementsInPlace) {
   Small v;
   v.reserve(5);

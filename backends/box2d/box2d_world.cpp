@@ -1,6 +1,7 @@
 #include "backends/box2d/box2d_world.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -82,8 +83,8 @@ PhysicsWorld2D& installBox2DPhysics(Engine& engine) {
 
 namespace {
 std::uint64_t nextWorldSerial() {
-  static std::uint64_t next = 0;
-  return ++next;
+  static std::atomic<std::uint64_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 }  // namespace
 
@@ -436,11 +437,12 @@ void Box2DWorld::removeFromGroup(ColliderRec& rec) {
   if (!list.empty()) return;
   // An empty group goes, so that a new object at the same address starts afresh. The last
   // group takes its place in the order.
-  group.root->setMovesWatched(false);
+  const GameObject* root = group.root;  // the key outlives the node it is erased from
+  root->setMovesWatched(false);
   groups_[group.index] = groups_.back();
   groups_[group.index]->index = group.index;
   groups_.pop_back();
-  group_of_root_.erase(group.root);
+  group_of_root_.erase(root);
 }
 
 // -- contacts -----------------------------------------------------------------------------------
@@ -498,9 +500,7 @@ void Box2DWorld::afterFixedStep() {
 void Box2DWorld::objectDestroyed(GameObject& object) {
   // A collider moved out from under this root since the last step still sits in its group; it
   // joins the group of its new root before the group's root is freed.
-  // Only a group's root is watched, so most objects need no look-up.
-  const auto it = object.movesWatched() ? group_of_root_.find(&object) : group_of_root_.end();
-  if (it != group_of_root_.end()) {
+  if (auto it = group_of_root_.find(&object); it != group_of_root_.end()) {
     const auto& colliders = it->second.colliders;
     for (ColliderRec* c : std::vector<ColliderRec*>(colliders.begin(), colliders.end())) {
       destroyFixtures(*c);

@@ -81,7 +81,6 @@ class GameObject {
   // A watched object is handed out by Engine::takeWatchedMoves once its subtree has moved, so
   // whoever looks after many subtrees need not poll them all.
   void setMovesWatched(bool watched) const { move_watched_ = watched; }
-  bool movesWatched() const { return move_watched_; }
 
  private:
   friend class Engine;

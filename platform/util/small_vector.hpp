@@ -56,8 +56,9 @@ class SmallVector {
     heap_capacity_ = room;
   }
   void push_back(const T& value) {
+    const T copy = value;  // `value` may be an element, and growing frees the old room
     reserve(size_ + 1);
-    data()[size_++] = value;
+    data()[size_++] = copy;
   }
   void pop_back() { --size_; }
   // Keeps any heap room, as std::vector does.
