@@ -253,10 +253,10 @@ int run(int argc, char** argv, LogFile& logFile) {
   }
 
   Log::setEchoInfo(verbose);
-  if (checking) return checkScenes(checkFiles, headless.runtime);
-  if (checkingLevels) return checkLevelsCommand(checkLevels, headless.runtime);
   if (!runHeadlessMode && headless.timingFile)
     return usageError("--timing is for headless runs (--headless)");
+  if (checking) return checkScenes(checkFiles, headless.runtime);
+  if (checkingLevels) return checkLevelsCommand(checkLevels, headless.runtime);
   if (runHeadlessMode && (window.record || window.replay))
     return usageError("--record and --replay are for the window; headless runs take --input");
   if (runHeadlessMode) {

@@ -30,12 +30,16 @@ std::string RunTiming::json(const std::string& scene) const {
   if (!frameSeconds_.empty()) {
     std::vector<double> sorted = frameSeconds_;
     std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    // Nearest rank: the smallest value with at least that share of the frames at or below it.
     const auto at = [&](double share) {
-      return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * sorted.size()))];
+      const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(n)));
+      return sorted[std::clamp<std::size_t>(rank, 1, n) - 1];
     };
+    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
     const double sum = std::accumulate(sorted.begin(), sorted.end(), 0.0);
     frames["mean"] = microseconds(sum / static_cast<double>(sorted.size()));
-    frames["median"] = microseconds(at(0.5));
+    frames["median"] = microseconds(median);
     frames["p99"] = microseconds(at(0.99));
     frames["max"] = microseconds(sorted.back());
   }

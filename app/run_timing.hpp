@@ -10,7 +10,8 @@ class RunTiming {
   using Clock = std::chrono::steady_clock;
 
   void loaded(Clock::time_point start) { loadSeconds_ = since(start); }
-  void frame(Clock::time_point start) { frameSeconds_.push_back(since(start)); }
+  void frame(Clock::time_point start) { addFrame(since(start)); }
+  void addFrame(double seconds) { frameSeconds_.push_back(seconds); }
   void tornDown(Clock::time_point start) { tearDownSeconds_ = since(start); }
 
   // {"scene", "load_ms", "frames", "frame_us": {"mean", "median", "p99", "max"}, "teardown_ms"}

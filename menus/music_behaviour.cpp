@@ -1,5 +1,6 @@
 #include "menus/music_behaviour.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,8 +26,9 @@ MusicWhereLeft& whereLeft(Engine& engine) {
   return engine.services().install(std::make_shared<MusicWhereLeft>());
 }
 
-double now(Engine& engine) {
-  return engine.clock().unscaledTimeSinceStart();
+// The time of the audio's last advance: sources move at the end of each frame, after the steps.
+double audioNow(Engine& engine) {
+  return engine.clock().unscaledTimeSinceStart() - engine.clock().unscaledDeltaTime();
 }
 
 }  // namespace
@@ -34,6 +36,7 @@ double now(Engine& engine) {
 void MusicBehaviour::awake() {
   aSource = getComponent<AudioSource>();
   setActive(SettingsManager::music());
+  if (aSource) resumeWhereLeft();
 }
 
 void MusicBehaviour::fixedUpdate() {
@@ -42,7 +45,7 @@ void MusicBehaviour::fixedUpdate() {
     MusicWhereLeft& left = whereLeft(engine());
     if (left.clip != aSource->clip.name) left.clip = aSource->clip.name;
     left.seconds = aSource->time();
-    left.at = now(engine());
+    left.at = audioNow(engine());
   }
 }
 
@@ -53,7 +56,6 @@ void MusicBehaviour::setActive(bool value) {
     whereLeft(engine()).clip.clear();  // switched off: it starts afresh when switched on
   } else if (!aSource->isPlaying()) {
     aSource->play();
-    resumeWhereLeft();
   }
 }
 
@@ -65,7 +67,9 @@ void MusicBehaviour::resumeWhereLeft() {
   const float length = engine().audio().clipDuration(left.clip);
   if (!(length > 0.0f)) return;
   // The tune kept time while no scene played it (a loading screen, a pause).
-  const double position = std::fmod(left.seconds + (now(engine()) - left.at), double{length});
+  const double rate = aSource->pitch > 0.0f ? aSource->pitch : 0.0f;
+  const double elapsed = std::max(0.0, audioNow(engine()) - left.at) * rate;
+  const double position = std::fmod(left.seconds + elapsed, double{length});
   aSource->setTime(static_cast<float>(position));
 }
 

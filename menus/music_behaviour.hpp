@@ -1,8 +1,10 @@
 #pragma once
 // The background music: one audio source that follows the stored music setting at creation and
 // at every physics step, started when the setting is on and it is not playing (never
-// restarted), stopped while it is off. A scene's music that plays the clip the previous scene
-// played goes on from where that one was, in time, so a change of screen does not restart it.
+// restarted), stopped while it is off. A new scene's music that plays the clip the last one
+// played goes on from where that one was, in time, so a change of screen does not restart it;
+// within a scene a stopped tune starts again from the beginning, and switching the music off
+// forgets where it was.
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 

@@ -302,6 +302,18 @@ TEST_F(AudioWorld, MovingThePlayPositionTakesTheSoundAlong) {
   EXPECT_TRUE(s.isPaused());
   EXPECT_EQ(out->calls, (std::vector<std::string>{"play beep", "play beep from 0.125000", "pause",
                                                   "play beep", "pause"}));
+
+  // Past the end a looping clip wraps round, another one stops; infinity is the start.
+  const float length = engine->audio().clipDuration("beep");
+  ASSERT_GT(length, 0.0f);
+  s.loop = true;
+  s.setTime(length + 0.01f);
+  EXPECT_NEAR(s.time(), 0.01f, 1e-4f);
+  s.setTime(std::numeric_limits<float>::infinity());
+  EXPECT_EQ(s.time(), 0.0f);
+  s.loop = false;
+  s.setTime(length);
+  EXPECT_FALSE(s.isPlaying());
 }
 
 TEST_F(AudioWorld, TheSceneOperationsDriveTheSource) {

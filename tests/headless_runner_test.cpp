@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.hpp"
+#include "app/run_timing.hpp"
 #include "backends/picture/picture_io.hpp"
 
 namespace {
@@ -111,6 +112,7 @@ TEST_F(RunnerTest, BadArgumentsAndInputsExitTwoWithAClearMessage) {
        "bad.txt:2: expected a frame number"},
       {"--bogus", "unknown argument \"--bogus\""},
       {"--scene demo --timing t.json", "--timing is for headless runs"},
+      {"--timing t.json --check-scene " + badScene, "--timing is for headless runs"},
       {"--check-scene " + badScene, "bad.json: /objects/0/tag: expected a string, got 3"},
   };
   for (const Case& c : cases) {
@@ -182,6 +184,24 @@ TEST_F(RunnerTest, TimingGivesLoadFramesAndTearDownAfterTheRun) {
   const RunResult bad = run(args + " --timing " + (dir / "no" / "such.json").string());
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.out.find("--timing"), std::string::npos) << bad.out;
+}
+
+TEST(RunTiming, MedianAndNinetyNinthPercentileByNearestRank) {
+  const struct {
+    int frames;  // frame i of n took i microseconds
+    double median, p99;
+  } cases[] = {{1, 1, 1}, {10, 5.5, 10}, {11, 6, 11}, {200, 100.5, 198}};
+  for (const auto& c : cases) {
+    RunTiming timing;
+    for (int i = c.frames; i >= 1; --i)
+      timing.addFrame(i * 1e-6);
+    const auto j = nlohmann::json::parse(timing.json("x"));
+    EXPECT_DOUBLE_EQ(j["frame_us"]["median"].get<double>(), c.median) << c.frames;
+    EXPECT_DOUBLE_EQ(j["frame_us"]["p99"].get<double>(), c.p99) << c.frames;
+    EXPECT_DOUBLE_EQ(j["frame_us"]["max"].get<double>(), c.frames) << c.frames;
+    EXPECT_DOUBLE_EQ(j["frame_us"]["mean"].get<double>(), (c.frames + 1) / 2.0) << c.frames;
+  }
+  EXPECT_EQ(nlohmann::json::parse(RunTiming().json("x"))["frame_us"], nlohmann::json::object());
 }
 
 // The window, sound and network libraries stay out of a headless run until it draws: they come

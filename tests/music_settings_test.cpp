@@ -91,6 +91,14 @@ TEST_F(MusicAndSound, TheNextScenesMusicGoesOnWhereThisOneWasUnlessItWasSwitched
   EXPECT_TRUE(music().isPlaying());
   EXPECT_NEAR(music().time(), before, 0.03f) << "the same clip goes on, not from the start";
 
+  // Within a scene, a tune stopped by anything starts again from its beginning.
+  for (int i = 0; i < 5; ++i)
+    step();
+  music().stop();
+  step();
+  ASSERT_TRUE(music().isPlaying());
+  EXPECT_LT(music().time(), 0.05f);
+
   // Switched off and on again, the tune starts afresh, also in the next scene.
   auto& button = w.component<musicButtonIconBehaviour>("musicButton");
   button.action();

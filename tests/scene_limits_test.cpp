@@ -124,6 +124,7 @@ TEST(SceneLimits, RefusedRegressionScenesNameEveryProblem) {
         "vehicleMass: expected a number greater than 0, got 0"}},
       {"level_number_overflows.json",
        {"levelNumber: expected a number from 1 to 100000, got 2147483647"}},
+      {"scene_is_a_number.json", {"expected an object with \"objects\", got 42"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

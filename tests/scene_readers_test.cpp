@@ -116,6 +116,12 @@ TEST(SceneReaders, AgreeAtTheEdgesOfJsonAndOfTheFormat) {
       // the file as a whole
       "",
       "[]",
+      "1",
+      "-0",
+      " 42 ",
+      "true",
+      "null",
+      R"("objects")",
       R"({"objects": {}})",
       R"({"name": "n", "// c": 1, "objects": []})",
       R"({"objects": [], "objects": [{"name": "a"}]})",

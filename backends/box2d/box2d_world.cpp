@@ -345,7 +345,7 @@ void Box2DWorld::destroyFixtures(ColliderRec& rec) {
   // Box2D ends the fixture's contacts as it goes, which queues their end callbacks.
   for (b2Fixture* f : rec.fixtures) {
     dropOverlaps(f);
-    if (tearing_down_ && !owner.rb)
+    if (tearing_down_ > 0 && !owner.rb)
       retireFixture(owner, f);
     else
       owner.body->DestroyFixture(f);
@@ -399,13 +399,13 @@ void Box2DWorld::freeRetiredFixtures() {
   }
 }
 
+// A scene torn down from a callback of another tear-down nests inside it.
 void Box2DWorld::tearDownBegins() {
-  tearing_down_ = true;
+  ++tearing_down_;
 }
 
 void Box2DWorld::tearDownEnds() {
-  tearing_down_ = false;
-  freeRetiredFixtures();
+  if (tearing_down_ > 0 && --tearing_down_ == 0) freeRetiredFixtures();
 }
 
 void Box2DWorld::addToGroup(ColliderRec& rec) {

@@ -207,6 +207,6 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::uint64_t next_id_ = 1;
   long steps_ = 0;
   // While a scene is torn down, fixtures of shared bodies are retired rather than destroyed.
-  bool tearing_down_ = false;
+  int tearing_down_ = 0;  // nested tear-downs
   bool retired_ = false;
 };

@@ -53,8 +53,16 @@ void AudioSource::stop() {
 }
 
 void AudioSource::setTime(float seconds) {
-  time_ = seconds > 0.0f ? seconds : 0.0f;
+  time_ = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
   if (!playing_) return;
+  const float length = engine().audio().clipDuration(clip.name);
+  if (length > 0.0f && time_ >= length) {
+    if (!loop) {
+      stop();
+      return;
+    }
+    time_ = std::fmod(time_, length);
+  }
   if (AudioOutput* out = outputOf(*this)) {
     out->play(id_, clip.name, loop, time_);
     if (paused_) out->pause(id_);

@@ -26,8 +26,9 @@ class AudioSource : public Component {
   bool isPaused() const { return playing_ && paused_; }
   // Seconds into the clip.
   float time() const { return time_; }
-  // Moves the play position (negative or NaN: the start); a playing or paused source's sound
-  // goes on from there.
+  // Moves the play position (negative or not finite: the start); a playing or paused source's
+  // sound goes on from there. Past the clip's end a looping source wraps round and another one
+  // stops.
   void setTime(float seconds);
   int id() const { return id_; }
 

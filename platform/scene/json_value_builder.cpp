@@ -7,7 +7,7 @@
 namespace {
 
 // rapidjson's events handed to a builder.
-struct BuilderEvents {
+struct BuilderEvents : NumbersAsText {
   JsonValueBuilder& to;
   rapidjson::InsituStringStream* stream = nullptr;
   bool Null() { return to.null(); }
@@ -15,11 +15,6 @@ struct BuilderEvents {
   bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
     return to.number({text, length});
   }
-  bool Int(int) { return false; }  // numbers come as text only
-  bool Uint(unsigned) { return false; }
-  bool Int64(std::int64_t) { return false; }
-  bool Uint64(std::uint64_t) { return false; }
-  bool Double(double) { return false; }
   bool String(const char* text, rapidjson::SizeType length, bool) {
     return to.string({text, length});
   }
@@ -42,7 +37,7 @@ bool nlohmannTakesString(std::string_view decoded) {
 bool jsonFromText(std::string_view text, nlohmann::json& out) {
   JsonValueBuilder builder;
   builder.begin();
-  BuilderEvents events{builder};
+  BuilderEvents events{{}, builder};
   if (!readJsonText(text, events) || !builder.complete()) return false;
   out = builder.take();
   return true;

@@ -5,6 +5,7 @@
 // everything else to double. A number that would not convert exactly so (out of range) fails the
 // build; the caller then leaves the text to nlohmann.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,10 @@
 // nothing to check); numbers are handed over as text (see JsonValueBuilder::number).
 template <class Handler>
 bool readJsonText(std::string_view text, Handler& handler) {
-  // Read in place: strings are decoded over a copy of the text instead of being copied out. The
-  // copy has room past its end for the 16-byte reads of the scans, which never go further.
+  // Read in place: strings are decoded over a copy of the text instead of being copied out.
+  // rapidjson's SSE2 scans read whole aligned 16-byte blocks and stop at the block that holds the
+  // closing zero byte, which may reach up to 15 bytes past it: the copy owns 16 bytes more than
+  // the text, so no read leaves its allocation.
   std::string copy;
   copy.reserve(text.size() + 16);
   copy.assign(text);
@@ -38,6 +41,16 @@ bool readJsonText(std::string_view text, Handler& handler) {
   // The stream ends at a zero byte as at the end: the whole text must have been read.
   return read && stream.Tell() == text.size();
 }
+
+// The number handlers of a rapidjson handler that readJsonText runs: numbers come as text
+// (RawNumber), so these never run; they refuse.
+struct NumbersAsText {
+  bool Int(int) { return false; }
+  bool Uint(unsigned) { return false; }
+  bool Int64(std::int64_t) { return false; }
+  bool Uint64(std::uint64_t) { return false; }
+  bool Double(double) { return false; }
+};
 
 class JsonValueBuilder {
  public:
