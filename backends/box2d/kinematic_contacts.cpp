@@ -1,6 +1,8 @@
 // Contacts of kinematic bodies with static and kinematic ones, which Box2D does not make: found
 // after each step by asking the broad phase what overlaps each fixture of such a body.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "backends/box2d/box2d_world.hpp"
 
@@ -10,44 +12,69 @@ bool Box2DWorld::wantsKinematicQuery(const BodyRec& rec) const {
 }
 
 void Box2DWorld::findKinematicContacts() {
-  struct Query final : b2QueryCallback {
+  // One broad-phase query per body, over the union of its fixtures' boxes. A proxy is then taken
+  // for each fixture whose box its fat box overlaps: exactly the proxies a query per fixture
+  // would have reported, so the pairs found (sorted below) are the same.
+  struct Own {
+    b2Fixture* fixture;
+    const FixtureTag* tag;
+    b2AABB box;
+  };
+  struct Query {
     const Box2DWorld* world = nullptr;
-    b2Fixture* own = nullptr;
-    const FixtureTag* ownTag = nullptr;
+    const b2BroadPhase* broadPhase = nullptr;
+    const std::vector<Own>* own = nullptr;
     std::vector<BodyRec::Overlap>* found = nullptr;
 
-    bool ReportFixture(b2Fixture* other) override {
+    bool QueryCallback(std::int32_t proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      const b2AABB& fat = broadPhase->GetFatAABB(proxyId);
+      for (const Own& o : *own)
+        if (b2TestOverlap(fat, o.box)) report(o, proxy->fixture);
+      return true;
+    }
+    void report(const Own& o, b2Fixture* other) {
       b2Body* otherBody = other->GetBody();
-      if (otherBody == own->GetBody() || otherBody->GetType() == b2_dynamicBody) return true;
+      if (otherBody == o.fixture->GetBody() || otherBody->GetType() == b2_dynamicBody) return;
       const auto* otherTag = reinterpret_cast<const FixtureTag*>(other->GetUserData().pointer);
       // Two such kinematic bodies: the pair is found from the side with the lower collider id.
       const auto* otherRec = reinterpret_cast<const BodyRec*>(otherBody->GetUserData().pointer);
-      if (world->wantsKinematicQuery(*otherRec) && otherTag->rec->id < ownTag->rec->id) return true;
-      if (!b2TestOverlap(own->GetShape(), 0, other->GetShape(), 0, own->GetBody()->GetTransform(),
-                         otherBody->GetTransform()))
-        return true;
+      if (world->wantsKinematicQuery(*otherRec) && otherTag->rec->id < o.tag->rec->id) return;
+      if (!b2TestOverlap(o.fixture->GetShape(), 0, other->GetShape(), 0,
+                         o.fixture->GetBody()->GetTransform(), otherBody->GetTransform()))
+        return;
       found->push_back(
-          {{ownTag->rec->id, ownTag->piece, otherTag->rec->id, otherTag->piece}, own, other});
-      return true;
+          {{o.tag->rec->id, o.tag->piece, otherTag->rec->id, otherTag->piece}, o.fixture, other});
     }
   };
   auto byKey = [](const BodyRec::Overlap& a, const BodyRec::Overlap& b) {
     return std::lexicographical_compare(a.key, a.key + 4, b.key, b.key + 4);
   };
 
+  thread_local std::vector<Own> own;
   for (BodyRec* b : body_order_) {
     if (!wantsKinematicQuery(*b)) {
       if (!b->overlaps.empty()) dropOverlaps(*b);
       continue;
     }
     found_.clear();
-    Query query;
-    query.world = this;
-    query.found = &found_;
+    own.clear();
+    b2AABB all;
     for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
-      query.own = f;
-      query.ownTag = reinterpret_cast<const FixtureTag*>(f->GetUserData().pointer);
-      world_.QueryAABB(&query, f->GetAABB(0));
+      const b2AABB& box = f->GetAABB(0);
+      if (own.empty())
+        all = box;
+      else
+        all.Combine(box);
+      own.push_back({f, reinterpret_cast<const FixtureTag*>(f->GetUserData().pointer), box});
+    }
+    if (!own.empty()) {
+      Query query;
+      query.world = this;
+      query.broadPhase = &world_.GetContactManager().m_broadPhase;
+      query.own = &own;
+      query.found = &found_;
+      query.broadPhase->Query(&query, all);
     }
     std::sort(found_.begin(), found_.end(), byKey);
     // Begins before ends (ContactBook::holdEnds keeps them so for Box2D's own contacts too).
