@@ -93,9 +93,7 @@ void checkSolution(const std::string& level, const Solution& solution,
   }
   ScriptPlayer player(engine, std::move(script), file->string());
   for (long frame = 1; frame <= kSolutionFrames; ++frame) {
-    player.beforeFrame();
-    if (engine.quitRequested()) break;
-    engine.scenes().finishBackgroundReads();
+    if (!player.prepareFrame()) break;
     engine.runFrame(kSolutionDelta);
     const auto games = engine.findAll<gameBehaviour>();
     if (games.empty()) continue;

@@ -125,10 +125,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
   ScriptPlayer player(engine, std::move(script),
                       options.inputFile ? options.inputFile->string() : "");
   for (long frame = 1; frame <= options.frames && !engine.quitRequested(); ++frame) {
-    player.beforeFrame();
-    if (engine.quitRequested()) break;
-    // A scene read in the background is ready by the next frame: runs replay frame for frame.
-    engine.scenes().finishBackgroundReads();
+    if (!player.prepareFrame()) break;
     const auto frameStart = RunTiming::Clock::now();
     engine.runFrame(options.dt);
     timing.frame(frameStart);

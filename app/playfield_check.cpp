@@ -34,12 +34,11 @@ const char* const kControls[] = {"/Canvas/controls/steeringWheel",
                                  "/Canvas/cronoIndicator",
                                  "/Canvas/doorButton"};
 
-void collect(GameObject& o, const std::string& parent,
-             std::vector<std::pair<std::string, GameObject*>>& out) {
-  const std::string path = parent + "/" + o.name();
-  out.emplace_back(path, &o);
-  for (std::size_t i = 0; i < o.childCount(); ++i)
-    collect(*o.child(i), path, out);
+// Every object under `o`, `o` first, depth first.
+void collect(GameObject& o, std::vector<GameObject*>& out) {
+  out.push_back(&o);
+  for (GameObject* child : o.children())
+    collect(*child, out);
 }
 
 Pose poseOf(GameObject& o) {
@@ -87,9 +86,7 @@ SolutionDrive driveSolution(const std::string& scene, const std::string& label,
   const Camera* camera = Camera::main(*engine);
   if (!car || !camera) return d;
   for (long frame = 1; frame <= kSolutionFrames && !d.won; ++frame) {
-    player.beforeFrame();
-    if (engine->quitRequested()) break;
-    engine->scenes().finishBackgroundReads();
+    if (!player.prepareFrame()) break;
     engine->runFrame(kSolutionDelta);
     d.camera.push_back(poseOf(camera->gameObject()));
     d.car.push_back(poseOf(*car));
@@ -114,13 +111,6 @@ ScreenBox around(const ScreenBox& a, const ScreenBox& b) {
 }
 
 }  // namespace
-
-std::vector<std::pair<std::string, GameObject*>> everyObjectByPath(Engine& engine) {
-  std::vector<std::pair<std::string, GameObject*>> out;
-  for (GameObject* root : engine.roots())
-    collect(*root, "", out);
-  return out;
-}
 
 std::vector<std::pair<std::string, ScreenBox>> controlZones(Engine& engine) {
   std::vector<std::pair<std::string, ScreenBox>> out;
@@ -153,8 +143,10 @@ ScreenBox screenBoxOf(const Camera& camera, GameObject& o) {
 }
 
 std::vector<GameObject*> playfieldThings(Engine& engine, bool player) {
-  std::vector<GameObject*> out;
-  for (const auto& [path, o] : everyObjectByPath(engine))
+  std::vector<GameObject*> every, out;
+  for (GameObject* root : engine.roots())
+    collect(*root, every);
+  for (GameObject* o : every)
     if (o->activeInHierarchy() && (o->compareTag("enemy") || o->compareTag("enemy_car") ||
                                    o->compareTag("Finish") || (player && o->compareTag("Player"))))
       out.push_back(o);
@@ -178,6 +170,22 @@ void showPauseButton(Engine& engine) {
   if (GameObject* pause = objectAtPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
 }
 
+namespace {
+
+// The level at that layout one frame in, with the pause button shown as in play, and one more
+// frame so that the layout has placed it.
+std::unique_ptr<Engine> settledLevelAt(const std::string& scene, const PlayfieldLayout& layout,
+                                       const RuntimeOptions& runtime) {
+  auto engine = levelAt(scene, layout, runtime);
+  if (!engine) return engine;
+  engine->runFrame(1.0f / 64.0f);
+  showPauseButton(*engine);
+  engine->runFrame(1.0f / 64.0f);
+  return engine;
+}
+
+}  // namespace
+
 PlayfieldScan scanPlayfield(Engine& engine) {
   PlayfieldScan scan;
   const auto zones = controlZones(engine);
@@ -197,12 +205,9 @@ PlayfieldScan scanPlayfield(Engine& engine) {
 PlayfieldRun runPlayfield(const std::string& scene, const PlayfieldLayout& layout,
                           const RuntimeOptions& runtime) {
   PlayfieldRun run;
-  auto engine = levelAt(scene, layout, runtime);
+  auto engine = settledLevelAt(scene, layout, runtime);
   if (!engine) return run;
   run.loaded = true;
-  engine->runFrame(1.0f / 64.0f);
-  showPauseButton(*engine);
-  engine->runFrame(1.0f / 64.0f);
   run.followed = followsTheCar(*engine);
   run.scan = scanPlayfield(*engine);
   return run;
@@ -229,11 +234,8 @@ std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene, con
                                                    const RuntimeOptions& runtime) {
   std::vector<std::string> out;
   if (!d.won) return {"the solution does not win, so its drive is not checked"};
-  auto engine = levelAt(scene, layout, runtime);
+  auto engine = settledLevelAt(scene, layout, runtime);
   if (!engine) return {"the level does not load"};
-  engine->runFrame(1.0f / 64.0f);
-  showPauseButton(*engine);
-  engine->runFrame(1.0f / 64.0f);
   const auto zones = controlZones(*engine);
   Camera* camera = Camera::main(*engine);
   GameObject* car = objectAtPath(*engine, "/car");
@@ -262,15 +264,21 @@ std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene, con
     reach = {reach.x0 - near, reach.y0 - near, reach.x1 + near, reach.y1 + near};
     for (const auto& [name, box] : bodies)
       if (!box.within(window)) report(name, "the window's edge", f);
+    // The part of each thing near the car, taken once a frame for the edge and every control.
+    std::vector<std::optional<ScreenBox>> parts;
+    parts.reserve(things.size());
     for (GameObject* o : things)
-      if (auto part = meet(screenBoxOf(*camera, *o), reach); part && !part->within(window))
-        report(o->name() + " (" + o->tag() + ") near the car", "the window's edge", f);
+      parts.push_back(meet(screenBoxOf(*camera, *o), reach));
+    const auto nearTheCar = [&](std::size_t i) {
+      return things[i]->name() + " (" + things[i]->tag() + ") near the car";
+    };
+    for (std::size_t i = 0; i < things.size(); ++i)
+      if (parts[i] && !parts[i]->within(window)) report(nearTheCar(i), "the window's edge", f);
     for (const auto& [control, zone] : zones) {
       for (const auto& [name, box] : bodies)
         if (box.overlaps(zone)) report(name, control, f);
-      for (GameObject* o : things)
-        if (auto part = meet(screenBoxOf(*camera, *o), reach); part && part->overlaps(zone))
-          report(o->name() + " (" + o->tag() + ") near the car", control, f);
+      for (std::size_t i = 0; i < things.size(); ++i)
+        if (parts[i] && parts[i]->overlaps(zone)) report(nearTheCar(i), control, f);
     }
   }
   return out;

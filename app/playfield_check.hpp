@@ -36,9 +36,6 @@ struct PlayfieldLayout {
 // 16:9, 16:10, 4:3 and 21:9, each in both hands' layouts.
 std::vector<PlayfieldLayout> playfieldLayouts();
 
-// Every object of the scene, active or not, by its path ("/Canvas/pauseButton").
-std::vector<std::pair<std::string, GameObject*>> everyObjectByPath(Engine& engine);
-
 // The level solutions are written for this frame delta and seed; a run longer than this many
 // frames is longer than any level's time limit at that rate.
 constexpr float kSolutionDelta = 1.0f / 64.0f;

@@ -7,6 +7,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/json_limits.hpp"
 #include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "platform/ui/pointer_system.hpp"
 #include "platform/util/log.hpp"
 
@@ -29,6 +30,13 @@ GameObject* objectAtPath(Engine& engine, std::string_view path) {
 
 ScriptPlayer::ScriptPlayer(Engine& engine, ParsedScript script, std::string label)
     : engine_(engine), script_(std::move(script)), label_(std::move(label)) {}
+
+bool ScriptPlayer::prepareFrame() {
+  beforeFrame();
+  if (engine_.quitRequested()) return false;
+  engine_.scenes().finishBackgroundReads();
+  return true;
+}
 
 void ScriptPlayer::beforeFrame() {
   const long frame = engine_.frameCount() + 1;

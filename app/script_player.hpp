@@ -21,10 +21,11 @@ class ScriptPlayer {
   // Applies the events of the frame about to run (the engine's next frame); call it just before
   // each frame.
   void beforeFrame();
+  // beforeFrame, then a scene read in the background is finished, so that runs replay frame for
+  // frame. False when the script asked to quit: no frame should run then.
+  bool prepareFrame();
   // True once every event was applied.
   bool finished() const { return next_ >= script_.events.size(); }
-  // The frame of the last event (0 for an empty script).
-  long lastFrame() const { return script_.events.empty() ? 0 : script_.events.back().frame; }
 
  private:
   void apply(const ScriptEvent& e);
