@@ -480,6 +480,9 @@ void Box2DWorld::fixedStep(float h) {
   freeRetiredFixtures();  // normally gone already, at the end of the tear-down
   attachPending();
   syncColliders();
+  any_dynamic_ = std::any_of(body_order_.begin(), body_order_.end(), [](const BodyRec* b) {
+    return b->rb && b->rb->bodyType == RigidbodyType2D::Dynamic;
+  });
   for (BodyRec* b : body_order_)
     syncBody(*b, h);
   connectWaitingJoints();
@@ -658,7 +661,11 @@ void Box2DWorld::writeBack() {
     Transform& t = b->rb->gameObject().transform();
     if (b->driven) {
       b->driven = false;
-      body.SetTransform(b->targetPosition, b->targetAngle);
+      // The drive nearly always lands exactly on the target. The snap would then change only the
+      // broad phase's boxes, which matter to the order of contacts with dynamic bodies alone.
+      const bool landed =
+          body.GetPosition() == b->targetPosition && body.GetAngle() == b->targetAngle;
+      if (!landed || any_dynamic_) body.SetTransform(b->targetPosition, b->targetAngle);
       body.SetLinearVelocity(b->heldVelocity);
       body.SetAngularVelocity(b->heldAngular);
       continue;

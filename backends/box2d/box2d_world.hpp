@@ -179,6 +179,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::vector<std::unique_ptr<ColliderRec>> records_;
   const std::uint64_t serial_;        // this world's number in the colliders' WorldRecord
   std::vector<BodyRec*> body_order_;  // creation order, for deterministic steps
+  bool any_dynamic_ = false;          // in this step
   std::vector<std::unique_ptr<BodyRec>> shared_;
   // Colliders on the shared bodies, grouped by root object: a group is looked at only when a
   // transform below its root was written since the last look.
