@@ -152,6 +152,7 @@ void Box2DWorld::bodyDisabled(Rigidbody2D& rb) {
     }
     dropOverlaps(rec);
     world_.DestroyBody(rec.body);
+    ++layout_edits_;
   }
   eraseValue(pending_bodies_, &rec);
   eraseValue(body_order_, &rec);
@@ -336,6 +337,7 @@ void Box2DWorld::createFixtures(ColliderRec& rec) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rec.tags[i]);
     rec.fixtures.push_back(owner.body->CreateFixture(&def));
   }
+  ++layout_edits_;
   owner.fixtureCount += static_cast<int>(rec.fixtures.size());
   owner.massDirty = true;
 }
@@ -343,6 +345,7 @@ void Box2DWorld::createFixtures(ColliderRec& rec) {
 void Box2DWorld::destroyFixtures(ColliderRec& rec) {
   if (!rec.owner) return;
   BodyRec& owner = *rec.owner;
+  ++layout_edits_;
   // Box2D ends the fixture's contacts as it goes, which queues their end callbacks.
   for (b2Fixture* f : rec.fixtures) {
     dropOverlaps(f);
@@ -388,6 +391,7 @@ void Box2DWorld::retireFixture(BodyRec& owner, b2Fixture* fixture) {
 void Box2DWorld::freeRetiredFixtures() {
   if (!retired_) return;
   retired_ = false;
+  ++layout_edits_;
   for (auto& shared : shared_) {
     if (!shared->retired) continue;
     shared->retired = false;
@@ -543,6 +547,7 @@ void Box2DWorld::syncBody(BodyRec& rec, float h) {
   b2Body& body = *rec.body;
   if (rb.bodyType != rec.type) {
     body.SetType(toBox2D(rb.bodyType));  // ends and remakes the body's contacts
+    ++layout_edits_;
     body.SetSleepingAllowed(rb.bodyType != RigidbodyType2D::Kinematic);
     rec.type = rb.bodyType;
     rec.massDirty = true;
@@ -584,6 +589,7 @@ void Box2DWorld::syncBody(BodyRec& rec, float h) {
     } else {
       body.SetTransform(b2Vec2(p.x, p.y), degrees * kDeg2Rad);
       if (rec.type == RigidbodyType2D::Dynamic) body.SetAwake(true);
+      if (rec.type == RigidbodyType2D::Static) ++layout_edits_;
     }
   }
   if (rb.takeVelocityWrite()) {
