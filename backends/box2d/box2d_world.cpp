@@ -484,11 +484,13 @@ void Box2DWorld::fixedStep(float h) {
   freeRetiredFixtures();  // normally gone already, at the end of the tear-down
   attachPending();
   syncColliders();
-  any_dynamic_ = std::any_of(body_order_.begin(), body_order_.end(), [](const BodyRec* b) {
-    return b->rb && b->rb->bodyType == RigidbodyType2D::Dynamic;
-  });
   for (BodyRec* b : body_order_)
     syncBody(*b, h);
+  any_dynamic_ = std::any_of(body_order_.begin(), body_order_.end(), [](const BodyRec* b) {
+    return b->body && b->body->GetType() == b2_dynamicBody;
+  });
+  // Continuous collision only ever moves dynamic bodies.
+  world_.SetContinuousPhysics(any_dynamic_);
   connectWaitingJoints();
   syncJoints();
   book_.holdEnds();
