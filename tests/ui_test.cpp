@@ -113,18 +113,26 @@ TEST(CrossFade, AFadeStartedInAnUpdateKeepsTheUpdateOrder) {
   } cases[] = {{true, 0.25f, 0.5f}, {false, 0.0f, 0.25f}};
   for (const auto& c : cases) {
     UiWorld w;
-    GameObject& a = w.engine->createObject("a");
-    GameObject& b = w.engine->createObject("b");
-    FadeStarter& starter = (c.starterFirst ? a : b).addComponent<FadeStarter>();
-    Image& image = (c.starterFirst ? b : a).addComponent<Image>();
-    starter.target = &image;
+    GameObject& first = w.engine->createObject("first");
+    GameObject& second = w.engine->createObject("second");
+    // Components update in the order they were enabled.
+    FadeStarter* starter = nullptr;
+    Image* image = nullptr;
+    if (c.starterFirst) {
+      starter = &first.addComponent<FadeStarter>();
+      image = &second.addComponent<Image>();
+    } else {
+      image = &first.addComponent<Image>();
+      starter = &second.addComponent<FadeStarter>();
+    }
+    starter->target = image;
     w.frame(0.25f);  // both start
-    image.setAlpha(0.0f);
-    starter.armed = true;
+    image->setAlpha(0.0f);
+    starter->armed = true;
     w.frame(0.25f);
-    EXPECT_NEAR(image.crossFadeValue(), c.afterFirstFrame, 1e-5f) << c.starterFirst;
+    EXPECT_NEAR(image->crossFadeValue(), c.afterFirstFrame, 1e-5f) << c.starterFirst;
     w.frame(0.25f);
-    EXPECT_NEAR(image.crossFadeValue(), c.afterSecondFrame, 1e-5f) << c.starterFirst;
+    EXPECT_NEAR(image->crossFadeValue(), c.afterSecondFrame, 1e-5f) << c.starterFirst;
   }
 }
 
