@@ -1,5 +1,7 @@
 // Trigger and collision callbacks from the Box2D world: who gets them, when, and that begins and
 // ends pair up through deactivation and destruction.
+#include <string>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -305,6 +307,70 @@ TEST(ContactLifetime, SceneTearDownEndsAKeptBodysContactsOnceObjectByObject) {
   scene.addBox(slot, {3.0f, 3.0f}, true);
   scene.frames(2);
   EXPECT_THAT(scene.log, ElementsAre("car: exit zone", "zone: exit car", "car: enter slotC"));
+}
+
+// A standing car's overlaps follow what comes, moves and goes around it: zones on the shared
+// static bodies, a static body of its own, and a kinematic body. With a crowd of kinematic bodies
+// parked far off, the moving ones are found through the broad phase instead of one by one.
+TEST(KinematicOverlaps, FollowZonesAndBodiesThatComeMoveAndGo) {
+  for (int crowd : {0, 40}) {
+    SCOPED_TRACE(std::to_string(crowd) + " kinematic bodies parked far off");
+    PhysicsScene scene;
+    GameObject& car = scene.placedCar({0.0f, 0.0f}, {2.0f, 1.0f}, {0.0f, 0.0f});
+    for (int i = 0; i < crowd; ++i) {
+      GameObject& parked = scene.object("parked", {100.0f + 3.0f * static_cast<float>(i), 100.0f});
+      scene.addBody(parked, RigidbodyType2D::Kinematic);
+      scene.addBox(parked, {1.0f, 1.0f}, true);
+    }
+    scene.frames(3);
+    ASSERT_THAT(scene.log, IsEmpty());
+    const auto after = [&](auto&& change) {
+      scene.log.clear();
+      change();
+      scene.frames(2);
+      return scene.log;
+    };
+
+    GameObject& zone = scene.object("zone", {0.5f, 0.0f});
+    scene.addBox(zone, {1.0f, 1.0f}, true);
+    scene.frames(2);
+    EXPECT_THAT(scene.log, ElementsAre("car: enter zone"));
+    EXPECT_THAT(after([&] {
+                  zone.transform().setPosition({5.0f, 0.0f});
+                }),
+                ElementsAre("car: exit zone"));
+    EXPECT_THAT(after([&] {
+                  zone.transform().setPosition({-0.5f, 0.5f});
+                }),
+                ElementsAre("car: enter zone"));
+    EXPECT_THAT(after([&] { scene.engine->destroy(zone); }), ElementsAre("car: exit zone"));
+
+    GameObject& post = scene.object("post", {0.0f, 4.0f});
+    scene.addBody(post, RigidbodyType2D::Static);
+    scene.addBox(post, {1.0f, 1.0f}, true);
+    EXPECT_THAT(after([] {}), IsEmpty());
+    EXPECT_THAT(after([&] {
+                  post.transform().setPosition({0.0f, 0.5f});
+                }),
+                ElementsAre("car: enter post"));
+
+    GameObject& mover = scene.object("mover", {10.0f, 0.0f});
+    scene.addBody(mover, RigidbodyType2D::Kinematic);
+    scene.addBox(mover, {1.0f, 1.0f}, true);
+    EXPECT_THAT(after([] {}), IsEmpty());
+    EXPECT_THAT(after([&] {
+                  mover.transform().setPosition({0.8f, -0.5f});
+                }),
+                ElementsAre("car: enter mover"));
+    EXPECT_THAT(after([&] {
+                  mover.transform().setPosition({0.8f, -3.0f});
+                }),
+                ElementsAre("car: exit mover"));
+    EXPECT_THAT(after([&] {
+                  car.transform().setPosition({0.8f, -3.0f});
+                }),
+                ElementsAre("car: enter mover", "car: exit post"));
+  }
 }
 
 // -- pieces --------------------------------------------------------------------------------------

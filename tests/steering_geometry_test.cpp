@@ -150,6 +150,41 @@ TEST(SteeringGeometry, TurningRadiusAndWheelAnglesFollowTheSideOfTheTurn) {
   }
 }
 
+// The wheel angles are taken again only when what they come from changes: a geometry changed
+// under a held wheel must show the same angles as a car built with it.
+TEST(SteeringGeometry, AnglesFollowAGeometryChangedUnderAHeldWheel) {
+  struct Case {
+    const char* what;
+    float track;
+    ackermannPivot pivot;
+    float input;
+  };
+  const std::vector<Case> cases = {
+      {"track", 1.5f, ackermannPivot::center, 1.0f},
+      {"lever", 1.89f, ackermannPivot::rearAxis, 1.0f},
+      {"input", 1.89f, ackermannPivot::center, 0.5f},
+      {"side", 1.89f, ackermannPivot::center, -1.0f},
+  };
+  for (const Case& c : cases) {
+    Car changed;
+    changed.steer(1.0f, 0.0f, 3);
+    changed.geometry->wheelTrack = c.track;
+    changed.geometry->pivotPositon = c.pivot;
+    changed.steer(c.input);
+    Car fresh;
+    fresh.geometry->wheelTrack = c.track;
+    fresh.geometry->pivotPositon = c.pivot;
+    fresh.steer(c.input);
+    EXPECT_EQ(changed.geometry->turningRadius(), fresh.geometry->turningRadius()) << c.what;
+    EXPECT_EQ(changed.left->transform().localRotation(), fresh.left->transform().localRotation())
+        << c.what;
+    EXPECT_EQ(changed.right->transform().localRotation(), fresh.right->transform().localRotation())
+        << c.what;
+    EXPECT_EQ(changed.geometry->internalExternalRadius(), fresh.geometry->internalExternalRadius())
+        << c.what;
+  }
+}
+
 TEST(SteeringGeometry, StraightInputGivesZeroRadiusAndKeepsTheLastWheelAngles) {
   Car car;
   car.steer(1.0f);

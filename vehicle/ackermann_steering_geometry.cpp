@@ -55,18 +55,19 @@ void AckermannSteeringGeometry::update() {
 }
 
 float AckermannSteeringGeometry::getSteeringWheelInput() const {
-  if (_steeringWheelInput) return _steeringWheelInput->GetClampedValue();
+  if (const steeringWheel* wheel = _steeringWheelInput.get()) return wheel->GetClampedValue();
   return engine().input().getAxis("Horizontal");
 }
 
 void AckermannSteeringGeometry::calculateSteeringWheelFriction() {
-  const float raw = getSteeringWheelInput();
+  steeringWheel* wheel = _steeringWheelInput.get();
+  const float raw = wheel ? wheel->GetClampedValue() : engine().input().getAxis("Horizontal");
   float m = _vehicleMaxSpeed;
   if (m == 0.0f || std::isnan(m)) m = 0.01f;
   _timeToReachMaxSteeringAngle = std::fabs(_vehicleSpeed) / m * _slopeValue + _interceptValue;
-  if (_steeringWheelInput) {
-    _steeringWheelInput->timeToReachLimit = _timeToReachMaxSteeringAngle;
-    _load = _steeringWheelInput->GetClampedValue();
+  if (wheel) {
+    wheel->timeToReachLimit = _timeToReachMaxSteeringAngle;
+    _load = wheel->GetClampedValue();
   } else {
     _load = mathf::lerp(_load, raw,
                         rampFraction(engine().clock().deltaTime(), _timeToReachMaxSteeringAngle));
@@ -95,28 +96,34 @@ void AckermannSteeringGeometry::steeringWheelBehaviour() {
   const float c = mathf::clamp(_Kgradient, -_ackermannAngleInternal, _ackermannAngleInternal);
   _zRotation = c * (-_load);
   if (std::fabs(_load) > 0.01f)
-    _turningRadius = b / std::tan(_zRotation * kDeg2Rad) + wheelTrack * 0.5f * mathf::sign(-_load);
+    _turningRadius =
+        b / _rotationTangent({_zRotation}, [&] { return std::tan(_zRotation * kDeg2Rad); }) +
+        wheelTrack * 0.5f * mathf::sign(-_load);
   else
     _turningRadius = 0.0f;
   calculateCurrentWheelAngles();
 
-  if (leftWheel) {
+  if (GameObject* wheel = leftWheel.get()) {
     const float a =
         _zRotation > 0.01f ? _ackermannAngleInternalCurrent : _ackermannAngleExternalCurrent;
-    leftWheel->transform().setLocalRotation(mathf::sign(_zRotation) * a);
+    wheel->transform().setLocalRotation(mathf::sign(_zRotation) * a);
   }
-  if (rightWheel) {
+  if (GameObject* wheel = rightWheel.get()) {
     const float a =
         _zRotation < 0.01f ? _ackermannAngleInternalCurrent : _ackermannAngleExternalCurrent;
-    rightWheel->transform().setLocalRotation(mathf::sign(_zRotation) * a);
+    wheel->transform().setLocalRotation(mathf::sign(_zRotation) * a);
   }
 }
 
 void AckermannSteeringGeometry::calculateCurrentWheelAngles() {
   if (_turningRadius == 0.0f || std::isnan(_turningRadius)) return;
   const float r = std::fabs(_turningRadius);
-  _ackermannAngleInternalCurrent = wheelAngle(lever(), r - wheelTrack * 0.5f);
-  _ackermannAngleExternalCurrent = wheelAngle(lever(), r + wheelTrack * 0.5f);
+  const float b = lever();
+  const Vec2 angles = _currentAngles({b, r, wheelTrack}, [&] {
+    return Vec2{wheelAngle(b, r - wheelTrack * 0.5f), wheelAngle(b, r + wheelTrack * 0.5f)};
+  });
+  _ackermannAngleInternalCurrent = angles.x;
+  _ackermannAngleExternalCurrent = angles.y;
 }
 
 Vec2 AckermannSteeringGeometry::internalExternalRadius() {

@@ -9,6 +9,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/util/math.hpp"
+#include "vehicle/last_answer.hpp"
 
 class LineRenderer;
 class steeringWheel;
@@ -76,6 +77,10 @@ class AckermannSteeringGeometry : public Component {
   bool _fullLockKnown = false;
   float _ackermannAngleExternalCurrent = 0.0f;
   float _ackermannAngleInternalCurrent = 0.0f;
+  // The current angles (inner, outer) for a lever, |turning radius| and track, and the tangent
+  // of a steering rotation: both usually the same as last frame.
+  LastAnswer<Vec2, 3> _currentAngles;
+  LastAnswer<float, 1> _rotationTangent;
   float _zRotation = 0.0f;
   Ref<steeringWheel> _steeringWheelInput;
   float _vehicleMaxSpeed = 0.0f;

@@ -23,8 +23,8 @@ float forcesBehaviour::rollingResistanceConstant() const {
 float forcesBehaviour::lateralForce() const {
   const float rotation = _aGeometry ? _aGeometry->currentRotation() : 0.0f;
   const float rho = rotation * kDeg2Rad;
-  return -(std::fabs(std::sin(rho) * (vehicleMass * kGravity * 0.5f) * 0.25f) *
-           mathf::sign(_speed));
+  const float sine = _steeringSine({rho}, [&] { return std::sin(rho); });
+  return -(std::fabs(sine * (vehicleMass * kGravity * 0.5f) * 0.25f) * mathf::sign(_speed));
 }
 
 Vec2 forcesBehaviour::weightTransfer() const {
@@ -44,7 +44,7 @@ void forcesBehaviour::setForcesToZero() {
 }
 
 float forcesBehaviour::getBrakePedalInput() const {
-  if (_brakePedal) return -_brakePedal->load;
+  if (const pedalBehaviour* pedal = _brakePedal.get()) return -pedal->load;
   return engine().input().getAxis("Vertical");
 }
 
@@ -62,9 +62,11 @@ void forcesBehaviour::calculateSpeed() {
 }
 
 void forcesBehaviour::updateSpeed() {
-  if (!_aGeometry) return;
-  _aGeometry->setVehicleSpeed(_speed);
-  _aGeometry->setVehicleMaxSpeed(_eBehaviour ? _eBehaviour->maxTopSpeed() : 0.0f);
+  AckermannSteeringGeometry* geometry = _aGeometry.get();
+  if (!geometry) return;
+  geometry->setVehicleSpeed(_speed);
+  const engineBehaviour* drive = _eBehaviour.get();
+  geometry->setVehicleMaxSpeed(drive ? drive->maxTopSpeed() : 0.0f);
 }
 
 void forcesBehaviour::doBrakes() {
@@ -86,20 +88,23 @@ void forcesBehaviour::onEnable() {
 void forcesBehaviour::update() {
   _input = getBrakePedalInput();
   _brakeForce = 0.0f;
-  if (_brakeIndicator) _brakeIndicator->setFillAmount(0.0f);
+  Image* gauge = _brakeIndicator.get();
+  if (gauge) gauge->setFillAmount(0.0f);
   if (_input < -0.01f) {
-    if (_brakeIndicator) _brakeIndicator->setFillAmount(std::fabs(_input));
+    if (gauge) gauge->setFillAmount(std::fabs(_input));
     // Opposes the motion and vanishes at a crawl, so braking never drives the car backwards.
     const float s = std::fabs(_speed) > 0.01f ? mathf::sign(_speed) : 0.0f;
     _brakeForce = brakingForce * _input * s;
   }
-  addForce(engineForce() + _brakeForce);
+  const engineBehaviour* drive = _eBehaviour.get();  // nothing below frees it
+  const float driveForce = drive ? drive->forceDrive() : 0.0f;
+  addForce(driveForce + _brakeForce);
   calculateAcceleration();
   calculateSpeed();
   // A standing car with no drive stays exactly at rest.
-  if (mathf::approximately(_speed, 0.0f) && mathf::approximately(engineForce(), 0.0f))
+  if (mathf::approximately(_speed, 0.0f) && mathf::approximately(driveForce, 0.0f))
     setForcesToZero();
-  const float limit = std::fabs((_eBehaviour ? _eBehaviour->maxSpeed() : 0.0f) * 1000.0f / 3600.0f);
+  const float limit = std::fabs((drive ? drive->maxSpeed() : 0.0f) * 1000.0f / 3600.0f);
   _speed = mathf::clamp(_speed, -limit, limit);
   updateSpeed();
   doBrakes();

@@ -8,6 +8,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/util/math.hpp"
+#include "vehicle/last_answer.hpp"
 
 class AckermannSteeringGeometry;
 class engineBehaviour;
@@ -66,4 +67,5 @@ class forcesBehaviour : public Component {
   Ref<pedalBehaviour> _brakePedal;
   Ref<AckermannSteeringGeometry> _aGeometry;
   Ref<engineBehaviour> _eBehaviour;
+  mutable LastAnswer<float, 1> _steeringSine;  // sin of the steering rotation, in radians
 };

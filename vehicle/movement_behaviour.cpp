@@ -13,10 +13,12 @@ void movementBehaviour::onEnable() {
 }
 
 void movementBehaviour::movementModel() {
-  if (!_aGeometry || !_fBehaviour) return;
-  _currentTurningRadius = std::fabs(_aGeometry->turningRadius());
-  _speed = _fBehaviour->speed();
-  const float u = _aGeometry->userInput();
+  const AckermannSteeringGeometry* geometry = _aGeometry.get();
+  const forcesBehaviour* forces = _fBehaviour.get();
+  if (!geometry || !forces) return;
+  _currentTurningRadius = std::fabs(geometry->turningRadius());
+  _speed = forces->speed();
+  const float u = geometry->userInput();
   _direction = -u;
   _w = _currentTurningRadius > 0.01f ? _speed / _currentTurningRadius : 0.0f;
 

@@ -14,12 +14,16 @@ void pedalBehaviour::update() {
     load -= step;
   load = mathf::clamp(load, 0.0f, 1.0f);
 
-  if (!rTransform) rTransform = getComponent<RectTransform>();
-  if (rTransform) showTilt(maxRotation * load);
+  RectTransform* rect = rTransform.get();
+  if (!rect) {
+    rTransform = getComponent<RectTransform>();
+    rect = rTransform.get();
+  }
+  if (rect) showTilt(*rect, maxRotation * load);
 }
 
-void pedalBehaviour::showTilt(float degrees) {
-  Transform& t = rTransform->transform();
+void pedalBehaviour::showTilt(RectTransform& rect, float degrees) {
+  Transform& t = rect.transform();
   if (!_restHeightTaken) {
     _restHeight = t.localScale().y;
     _restHeightTaken = true;
@@ -27,6 +31,6 @@ void pedalBehaviour::showTilt(float degrees) {
   // Written only on change, like the layout, so that a still pedal does not look moved.
   if (t.rotation() != 0.0f) t.setRotation(0.0f);
   Vec3 scale = t.localScale();
-  scale.y = _restHeight * std::cos(degrees * kDeg2Rad);
+  scale.y = _restHeight * _tiltCosine({degrees}, [&] { return std::cos(degrees * kDeg2Rad); });
   if (scale != t.localScale()) t.setLocalScale(scale);
 }

@@ -3,6 +3,7 @@
 // each way. The car's components read its travel, `load`.
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
+#include "vehicle/last_answer.hpp"
 
 struct VehicleRegistration;
 class RectTransform;
@@ -25,11 +26,12 @@ class pedalBehaviour : public Component {
 
   // The picture tilts about its horizontal axis. The plane has no such axis, so the tilt is drawn
   // as it looks from above: the height shrinks by cos(tilt), the turn in the plane is 0.
-  void showTilt(float degrees);
+  void showTilt(RectTransform& rect, float degrees);
 
   float _timeToReachMax = 0.34f;
   bool _isPressed = false;
   float _pedalRotation = 0.0f;  // kept for the scene data; unused
   float _restHeight = 0.0f;     // the picture's own y scale, taken on first use
   bool _restHeightTaken = false;
+  LastAnswer<float, 1> _tiltCosine;  // of the tilt shown last
 };

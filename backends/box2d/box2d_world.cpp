@@ -152,6 +152,7 @@ void Box2DWorld::bodyDisabled(Rigidbody2D& rb) {
     }
     dropOverlaps(rec);
     world_.DestroyBody(rec.body);
+    ++layout_edits_;
   }
   eraseValue(pending_bodies_, &rec);
   eraseValue(body_order_, &rec);
@@ -336,6 +337,7 @@ void Box2DWorld::createFixtures(ColliderRec& rec) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rec.tags[i]);
     rec.fixtures.push_back(owner.body->CreateFixture(&def));
   }
+  ++layout_edits_;
   owner.fixtureCount += static_cast<int>(rec.fixtures.size());
   owner.massDirty = true;
 }
@@ -343,6 +345,7 @@ void Box2DWorld::createFixtures(ColliderRec& rec) {
 void Box2DWorld::destroyFixtures(ColliderRec& rec) {
   if (!rec.owner) return;
   BodyRec& owner = *rec.owner;
+  ++layout_edits_;
   // Box2D ends the fixture's contacts as it goes, which queues their end callbacks.
   for (b2Fixture* f : rec.fixtures) {
     dropOverlaps(f);
@@ -388,6 +391,7 @@ void Box2DWorld::retireFixture(BodyRec& owner, b2Fixture* fixture) {
 void Box2DWorld::freeRetiredFixtures() {
   if (!retired_) return;
   retired_ = false;
+  ++layout_edits_;
   for (auto& shared : shared_) {
     if (!shared->retired) continue;
     shared->retired = false;
@@ -482,6 +486,11 @@ void Box2DWorld::fixedStep(float h) {
   syncColliders();
   for (BodyRec* b : body_order_)
     syncBody(*b, h);
+  any_dynamic_ = std::any_of(body_order_.begin(), body_order_.end(), [](const BodyRec* b) {
+    return b->body && b->body->GetType() == b2_dynamicBody;
+  });
+  // Continuous collision only ever moves dynamic bodies.
+  world_.SetContinuousPhysics(any_dynamic_);
   connectWaitingJoints();
   syncJoints();
   book_.holdEnds();
@@ -540,6 +549,7 @@ void Box2DWorld::syncBody(BodyRec& rec, float h) {
   b2Body& body = *rec.body;
   if (rb.bodyType != rec.type) {
     body.SetType(toBox2D(rb.bodyType));  // ends and remakes the body's contacts
+    ++layout_edits_;
     body.SetSleepingAllowed(rb.bodyType != RigidbodyType2D::Kinematic);
     rec.type = rb.bodyType;
     rec.massDirty = true;
@@ -581,6 +591,7 @@ void Box2DWorld::syncBody(BodyRec& rec, float h) {
     } else {
       body.SetTransform(b2Vec2(p.x, p.y), degrees * kDeg2Rad);
       if (rec.type == RigidbodyType2D::Dynamic) body.SetAwake(true);
+      if (rec.type == RigidbodyType2D::Static) ++layout_edits_;
     }
   }
   if (rb.takeVelocityWrite()) {
@@ -658,7 +669,11 @@ void Box2DWorld::writeBack() {
     Transform& t = b->rb->gameObject().transform();
     if (b->driven) {
       b->driven = false;
-      body.SetTransform(b->targetPosition, b->targetAngle);
+      // The drive nearly always lands exactly on the target. The snap would then change only the
+      // broad phase's boxes, which matter to the order of contacts with dynamic bodies alone.
+      const bool landed =
+          body.GetPosition() == b->targetPosition && body.GetAngle() == b->targetAngle;
+      if (!landed || any_dynamic_) body.SetTransform(b->targetPosition, b->targetAngle);
       body.SetLinearVelocity(b->heldVelocity);
       body.SetAngularVelocity(b->heldAngular);
       continue;

@@ -91,6 +91,17 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
       b2Fixture* other;
     };
     std::vector<Overlap> overlaps;
+    // For the kinematic query: the static fixtures whose fat boxes reach into `nearRegion`,
+    // looked up again only when the body's box leaves the region or a static fixture came, went
+    // or moved (layout_edits_ moved on).
+    struct Near {
+      b2Fixture* fixture;
+      b2AABB fat;
+    };
+    std::vector<Near> near;
+    b2AABB nearRegion;
+    std::uint64_t nearEdits = 0;
+    bool nearKnown = false;
   };
 
   // Stored in each fixture's user data.
@@ -167,6 +178,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
 
   // The kinematic query (kinematic_contacts.cpp).
   void findKinematicContacts();
+  void refreshNear(BodyRec& rec, const b2AABB& box);
   void dropOverlaps(const b2Fixture* fixture);
   void dropOverlaps(BodyRec& rec);
   bool wantsKinematicQuery(const BodyRec& rec) const;
@@ -179,6 +191,10 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::vector<std::unique_ptr<ColliderRec>> records_;
   const std::uint64_t serial_;        // this world's number in the colliders' WorldRecord
   std::vector<BodyRec*> body_order_;  // creation order, for deterministic steps
+  bool any_dynamic_ = false;          // in this step
+  // Moves on whenever the broad phase's static proxies may have changed: fixtures made or
+  // destroyed, a body freed, a static body placed, a body's type changed.
+  std::uint64_t layout_edits_ = 0;
   std::vector<std::unique_ptr<BodyRec>> shared_;
   // Colliders on the shared bodies, grouped by root object: a group is looked at only when a
   // transform below its root was written since the last look.

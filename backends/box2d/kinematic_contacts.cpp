@@ -1,5 +1,5 @@
 // Contacts of kinematic bodies with static and kinematic ones, which Box2D does not make: found
-// after each step by asking the broad phase what overlaps each fixture of such a body.
+// after each step by testing what overlaps each fixture of such a body.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -11,10 +11,30 @@ bool Box2DWorld::wantsKinematicQuery(const BodyRec& rec) const {
          rec.rb->fullKinematicContacts;
 }
 
+namespace {
+
+// How far a body's box may wander from where its static neighbours were last looked up.
+constexpr float kNearMargin = 1.0f;
+// With more fixtures than this on moving bodies, the broad phase is asked instead of testing each.
+constexpr int kMovingFixturesTested = 32;
+
+b2AABB grown(const b2AABB& box, float by) {
+  b2AABB out;
+  out.lowerBound = box.lowerBound - b2Vec2(by, by);
+  out.upperBound = box.upperBound + b2Vec2(by, by);
+  return out;
+}
+
+}  // namespace
+
+// The candidates of a body's overlaps are the proxies whose fat boxes overlap the union of its
+// fixtures' boxes; each is taken for every fixture of the body whose box it overlaps, and then
+// tested shape against shape. Static proxies come from a list kept per body (refreshNear), the
+// fixtures of moving bodies are tested one by one, and with many of those the broad phase is
+// asked for everything at once. The fat box of a moving fixture is stood in for by its own box
+// grown by Box2D's margin: both hold every shape that touches it, so the shape test that follows
+// keeps the same pairs. The pairs are sorted, so the order they are found in does not matter.
 void Box2DWorld::findKinematicContacts() {
-  // One broad-phase query per body, over the union of its fixtures' boxes. A proxy is then taken
-  // for each fixture whose box its fat box overlaps: exactly the proxies a query per fixture
-  // would have reported, so the pairs found (sorted below) are the same.
   struct Own {
     b2Fixture* fixture;
     const FixtureTag* tag;
@@ -28,10 +48,12 @@ void Box2DWorld::findKinematicContacts() {
 
     bool QueryCallback(std::int32_t proxyId) {
       const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-      const b2AABB& fat = broadPhase->GetFatAABB(proxyId);
-      for (const Own& o : *own)
-        if (b2TestOverlap(fat, o.box)) report(o, proxy->fixture);
+      offer(broadPhase->GetFatAABB(proxyId), proxy->fixture);
       return true;
+    }
+    void offer(const b2AABB& fat, b2Fixture* other) {
+      for (const Own& o : *own)
+        if (b2TestOverlap(fat, o.box)) report(o, other);
     }
     void report(const Own& o, b2Fixture* other) {
       b2Body* otherBody = other->GetBody();
@@ -74,7 +96,24 @@ void Box2DWorld::findKinematicContacts() {
       query.broadPhase = &world_.GetContactManager().m_broadPhase;
       query.own = &own;
       query.found = &found_;
-      query.broadPhase->Query(&query, all);
+      int moving = 0;
+      for (const BodyRec* other : body_order_)
+        if (other != b && other->body && other->body->GetType() != b2_staticBody)
+          moving += other->fixtureCount;
+      if (moving > kMovingFixturesTested) {
+        query.broadPhase->Query(&query, all);
+      } else {
+        refreshNear(*b, all);
+        for (const BodyRec::Near& n : b->near)
+          if (b2TestOverlap(n.fat, all)) query.offer(n.fat, n.fixture);
+        for (const BodyRec* other : body_order_) {
+          if (other == b || !other->body || other->body->GetType() == b2_staticBody) continue;
+          for (b2Fixture* f = other->body->GetFixtureList(); f; f = f->GetNext()) {
+            const b2AABB fat = grown(f->GetAABB(0), b2_aabbExtension);
+            if (b2TestOverlap(fat, all)) query.offer(fat, f);
+          }
+        }
+      }
     }
     std::sort(found_.begin(), found_.end(), byKey);
     // Begins before ends (ContactBook::holdEnds keeps them so for Box2D's own contacts too).
@@ -86,6 +125,26 @@ void Box2DWorld::findKinematicContacts() {
         pieceTouch(before.own, before.other, false);
     b->overlaps.swap(found_);
   }
+}
+
+void Box2DWorld::refreshNear(BodyRec& rec, const b2AABB& box) {
+  if (rec.nearKnown && rec.nearEdits == layout_edits_ && rec.nearRegion.Contains(box)) return;
+  rec.nearKnown = true;
+  rec.nearEdits = layout_edits_;
+  rec.nearRegion = grown(box, kNearMargin);
+  rec.near.clear();
+  struct Collect {
+    const b2BroadPhase* broadPhase;
+    std::vector<BodyRec::Near>* near;
+    bool QueryCallback(std::int32_t proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      if (proxy->fixture->GetBody()->GetType() == b2_staticBody)
+        near->push_back({proxy->fixture, broadPhase->GetFatAABB(proxyId)});
+      return true;
+    }
+  };
+  Collect collect{&world_.GetContactManager().m_broadPhase, &rec.near};
+  collect.broadPhase->Query(&collect, rec.nearRegion);
 }
 
 void Box2DWorld::dropOverlaps(const b2Fixture* fixture) {

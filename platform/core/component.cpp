@@ -3,13 +3,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
 
-Transform& Component::transform() const {
-  return object_->transform();
-}
-Engine& Component::engine() const {
-  return object_->engine();
-}
-
 const std::string& Component::kindName() const {
   static const std::string kUnregistered;
   return kind_ ? kind_->name : kUnregistered;

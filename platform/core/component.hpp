@@ -30,8 +30,10 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *object_; }
-  Transform& transform() const;
-  Engine& engine() const;
+  // Kept from the object when the component joins it: the car's and the level's components
+  // ask for these many times a frame.
+  Transform& transform() const { return *transform_; }
+  Engine& engine() const { return *engine_; }
 
   // The kind name the scene data knows this component by ("" for unregistered kinds).
   const std::string& kindName() const;
@@ -79,6 +81,8 @@ class Component {
   friend class ComponentIndex;
 
   GameObject* object_ = nullptr;
+  Engine* engine_ = nullptr;        // object_'s engine
+  Transform* transform_ = nullptr;  // object_'s transform
   const ComponentKind* kind_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

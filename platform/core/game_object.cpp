@@ -107,6 +107,8 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component,
                                     const ComponentKind* kind) {
   Component& ref = *component;
   ref.object_ = this;
+  ref.engine_ = &engine_;
+  ref.transform_ = &transform_;
   ref.kind_ = kind ? kind : engine_.registry().kindOf(ref);
   components_.push_back(std::move(component));
   engine_.hierarchyChanged();

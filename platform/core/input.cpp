@@ -68,7 +68,8 @@ bool Input::keyPressed(std::string_view keyName) const {
 
 void Input::update(float dt) {
   for (auto& [name, axis] : axes_) {
-    const float target = keyTarget(name);
+    // Most frames no key is down, and then every axis's target is 0.
+    const float target = keys_down_ == 0 ? 0.0f : keyTarget(name);
     float v = axis.value;
     if (target != 0.0f) {
       if (v * target < 0.0f) v = 0.0f;  // snap through zero on a reversal
