@@ -131,6 +131,8 @@ TEST_F(Prefabs, ProblemsAreReportedWhereTheyWereWritten) {
   prefab("loopB", R"({"name": "b", "children": [{"prefab": "loopA"}]})");
   prefab("broken", R"({"name": "x", "components": [{"kind": "Gauge", "level": "high"}]})");
   prefab("garbled", R"({"name": "x", )");
+  prefab("deep", R"({"name": "x", "components": [{"kind": "Gauge", "level": )" +
+                     std::string(100000, '[') + std::string(100000, ']') + "}]}");
   struct Case {
     const char* objects;
     std::string expected;  // a fragment of the message
@@ -159,6 +161,13 @@ TEST_F(Prefabs, ProblemsAreReportedWhereTheyWereWritten) {
       {R"({"prefab": "broken"})",
        prefabFile("broken") + ": /components/0/level: expected a number, got \"high\""},
       {R"({"prefab": "garbled"})", prefabFile("garbled") + ": syntax error"},
+      {R"({"prefab": "deep"})",
+       prefabFile("deep") + ": /components/0/level/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0"},
+      // A second instance is read from the prefab's text again: its problems are still found
+      // where they were written.
+      {R"({"name": "depot", "components": [{"kind": "Gauge"}]}, {"prefab": "truck"},
+          {"prefab": "truck", "name": "t2", "overrides": {"rear/hub:Gauge.level": "full"}})",
+       lot + "/objects/2/overrides/rear~1hub:Gauge.level: expected a number, got \"full\""},
       {R"({"name": "solo", "children": [{"prefab": "truck", "components": [{"kind": "Gauge", "level": []}]}]})",
        lot + "/objects/0/children/0/components/0/level: expected a number"},
   };
@@ -172,6 +181,20 @@ TEST_F(Prefabs, ProblemsAreReportedWhereTheyWereWritten) {
         << c.objects << "\n wanted: " << c.expected
         << "\n got: " << (log.errors().empty() ? "" : log.errors()[0]);
     EXPECT_NE(engine.find("current"), nullptr) << "the current scene stays";
+  }
+}
+
+TEST_F(Prefabs, NumbersBeyondSixtyFourBitsReadAsJsonReadsThem) {
+  // An integer too large for 64 bits is a floating-point number in JSON, in a prefab as in a
+  // scene: here in a prefab placed twice.
+  prefab("huge", R"({"name": "huge", "components": [{"kind": "Gauge",
+                     "level": 100000000000000000000}]})");
+  scene("lot", R"({"objects": [{"prefab": "huge"}, {"prefab": "huge", "name": "again"}]})");
+  Engine engine(registry, config());
+  ASSERT_TRUE(engine.scenes().loadScene("lot"));
+  for (const char* name : {"huge", "again"}) {
+    ASSERT_NE(engine.find(name), nullptr) << name;
+    EXPECT_FLOAT_EQ(engine.find(name)->getComponent<Gauge>()->level, 1e20f) << name;
   }
 }
 

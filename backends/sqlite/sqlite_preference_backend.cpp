@@ -366,6 +366,14 @@ OpenResult tryOpenWhileLocked(const fs::path& file) {
   }
 }
 
+// Before SQLite's first use in the process: its page cache would otherwise lay out room for 20
+// pages at a connection's first read, touching every one of them; the store is a few pages,
+// which it then takes one at a time. Once SQLite runs, the call is refused and changes nothing.
+void takeCachePagesOneByOne() {
+  static const int once = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+  (void)once;
+}
+
 std::unique_ptr<PreferenceBackend> inMemory(const fs::path& file, std::string_view why) {
   Log::error("Preference store " + quoted(file) + " cannot be used (" + std::string(why) +
              "); settings and records are kept in memory for this run only");
@@ -374,6 +382,7 @@ std::unique_ptr<PreferenceBackend> inMemory(const fs::path& file, std::string_vi
 }  // namespace
 
 std::unique_ptr<PreferenceBackend> openSqlitePreferenceBackend(const fs::path& file) {
+  takeCachePagesOneByOne();
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) return inMemory(file, "its folder could not be created: " + ec.message());

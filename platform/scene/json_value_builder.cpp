@@ -9,6 +9,8 @@ namespace {
 // rapidjson's events handed to a builder.
 struct BuilderEvents : NumbersAsText {
   JsonValueBuilder& to;
+  int maxDepth;
+  int depth = 0;
   rapidjson::InsituStringStream* stream = nullptr;
   bool Null() { return to.null(); }
   bool Bool(bool b) { return to.boolean(b); }
@@ -19,10 +21,18 @@ struct BuilderEvents : NumbersAsText {
     return to.string({text, length});
   }
   bool Key(const char* text, rapidjson::SizeType length, bool) { return to.key({text, length}); }
-  bool StartObject() { return to.startObject(); }
-  bool EndObject(rapidjson::SizeType) { return to.end(); }
-  bool StartArray() { return to.startArray(); }
-  bool EndArray(rapidjson::SizeType) { return to.end(); }
+  // rapidjson calls these before it reads (recursively) what the value holds: refusing here
+  // keeps the parse's own recursion within the limit.
+  bool StartObject() { return ++depth <= maxDepth && to.startObject(); }
+  bool EndObject(rapidjson::SizeType) {
+    --depth;
+    return to.end();
+  }
+  bool StartArray() { return ++depth <= maxDepth && to.startArray(); }
+  bool EndArray(rapidjson::SizeType) {
+    --depth;
+    return to.end();
+  }
 };
 
 }  // namespace
@@ -34,10 +44,10 @@ bool nlohmannTakesString(std::string_view decoded) {
   return true;
 }
 
-bool jsonFromText(std::string_view text, nlohmann::json& out) {
+bool jsonFromText(std::string_view text, nlohmann::json& out, int maxDepth) {
   JsonValueBuilder builder;
   builder.begin();
-  BuilderEvents events{{}, builder};
+  BuilderEvents events{{}, builder, maxDepth};
   if (!readJsonText(text, events) || !builder.complete()) return false;
   out = builder.take();
   return true;

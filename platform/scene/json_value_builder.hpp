@@ -16,6 +16,8 @@
 #include <rapidjson/reader.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/json_limits.hpp"
+
 // Runs rapidjson's SAX parser over the whole of `text` into `handler`, which is given the stream
 // (for offsets). Strings' UTF-8 is checked as nlohmann checks it (a text of ASCII bytes only has
 // nothing to check); numbers are handed over as text (see JsonValueBuilder::number).
@@ -88,6 +90,6 @@ bool jsonNumberFromText(std::string_view text, nlohmann::json& out);
 bool nlohmannTakesString(std::string_view decoded);
 
 // Reads one whole JSON text with rapidjson into the value nlohmann would read from it. False when
-// rapidjson refuses the text or the builder gives up; nlohmann's parser then says what is wrong.
-// No depth limit of its own: for text whose nesting is already known to be within bounds.
-bool jsonFromText(std::string_view text, nlohmann::json& out);
+// rapidjson refuses the text, the builder gives up or a value nests deeper than `maxDepth` arrays
+// and objects; nlohmann's parser (and pointerBeyondDepth) then say what is wrong.
+bool jsonFromText(std::string_view text, nlohmann::json& out, int maxDepth = kMaxJsonDepth);

@@ -78,7 +78,7 @@ class SceneChecker final : public ValidationContext {
     // Prefab instances become plain objects first; the check below then covers them too.
     expandPrefabs(doc, label_, prefabs_, &origins_, &errors_);
     if (!errors_.empty()) return finish();
-    const Json& objects = doc["objects"];
+    Json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i)
       collectObject(objects[i], pointerJoin("/objects", i), -1, "", 1);
     // Second pass: fields, now that every object and its components are known.
@@ -144,8 +144,10 @@ class SceneChecker final : public ValidationContext {
   // Objects placed by prefabs may nest deeper than any one file; the walk stays within this.
   static constexpr int kMaxObjectDepth = 128;
 
-  void collectObject(const Json& j, const std::string& ptr, int parent,
+  // Collects `object` and its children into the plan; their components are moved out of it.
+  void collectObject(Json& object, const std::string& ptr, int parent,
                      const std::string& parentPath, int depth) {
+    const Json& j = object;  // read only, but for the components and children taken
     if (depth > kMaxObjectDepth) {
       error(ptr, "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep", Json(),
             "children nested too deep");
@@ -199,14 +201,14 @@ class SceneChecker final : public ValidationContext {
     }
 
     if (j.contains("components")) {
-      const Json& comps = j["components"];
+      Json& comps = object["components"];
       const std::string cptr = pointerJoin(ptr, "components");
       if (!comps.is_array()) {
         error(cptr, "a list of components", comps);
       } else {
         for (std::size_t i = 0; i < comps.size(); ++i) {
           std::string p = pointerJoin(cptr, i);
-          if (addComponent(std::make_shared<const Json>(comps[i]), p, o) && !quick_)
+          if (addComponent(std::make_shared<const Json>(std::move(comps[i])), p, o) && !quick_)
             pending_fields_.push_back({index, o.components.size() - 1, std::move(p)});
         }
       }
@@ -217,7 +219,7 @@ class SceneChecker final : public ValidationContext {
     plan_->objects.push_back(std::move(o));
 
     if (j.contains("children")) {
-      const Json& children = j["children"];
+      Json& children = object["children"];
       const std::string chptr = pointerJoin(ptr, "children");
       if (!children.is_array()) {
         error(chptr, "a list of objects", children);

@@ -4,6 +4,7 @@
 
 #include "platform/scene/json_limits.hpp"
 #include "platform/scene/json_pointer.hpp"
+#include "platform/scene/json_value_builder.hpp"
 
 namespace {
 
@@ -31,7 +32,9 @@ struct Origin {
 
 // A prefab file read, checked for shape and with its own nested prefabs expanded.
 struct Body {
-  Json root;
+  std::string text;  // the file's text, read again for every instance but the first
+  std::string label;
+  std::optional<Json> root;     // expanded, until the first instance takes it
   std::vector<Origin> origins;  // pointers relative to the root
 };
 
@@ -58,9 +61,9 @@ class Expander {
       return;
     }
     const std::string name = nameValue.get<std::string>();
-    const Body* body = load(name, file, prefabPointer);
+    Body* body = load(name, file, prefabPointer);
     if (!body) return;
-    Json result = body->root;
+    Json result = take(name, *body);
     for (const Origin& o : body->origins)
       out.push_back({at + o.pointer, o.file, o.filePointer});
 
@@ -261,8 +264,7 @@ class Expander {
     }
   }
 
-  const Body* load(const std::string& name, const std::string& file,
-                   const std::string& filePointer) {
+  Body* load(const std::string& name, const std::string& file, const std::string& filePointer) {
     for (std::size_t i = 0; i < stack_.size(); ++i) {
       if (stack_[i] != name) continue;
       std::string chain;
@@ -277,23 +279,15 @@ class Expander {
       return nullptr;
     }
     std::string label;
-    const std::optional<std::string> text = reader_ ? reader_(name, &label) : std::nullopt;
+    std::optional<std::string> text = reader_ ? reader_(name, &label) : std::nullopt;
     if (!text) {
       error(file, filePointer,
             "unknown prefab; expected the name of a file in assets/prefabs, got \"" + name + "\"");
       return nullptr;
     }
     std::optional<Body>& slot = cache_[name];
-    if (auto deep = pointerBeyondDepth(*text)) {
-      errors_->push_back(label + ": " + *deep + ": nested deeper than " +
-                         std::to_string(kMaxJsonDepth) + " arrays and objects");
-      return nullptr;
-    }
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded()) {
-      errors_->push_back(label + ": syntax error (the file is not valid JSON)");
-      return nullptr;
-    }
+    Json root;
+    if (!read(*text, label, root)) return nullptr;
     if (!root.is_object()) {
       error(label, "", "expected the prefab's object, got " + shown(root));
       return nullptr;
@@ -305,9 +299,48 @@ class Expander {
     object(root, "", label, "", body.origins);
     stack_.pop_back();
     if (errors_->size() != errorsBefore) return nullptr;
+    body.text = std::move(*text);
+    body.label = std::move(label);
     body.root = std::move(root);
     slot = std::move(body);
     return &*slot;
+  }
+
+  // Reads a prefab file's text into `root`. rapidjson reads it quickly into the same value; a
+  // file it refuses (too deep, not JSON, a number out of range) goes the long way, which says
+  // what is wrong.
+  bool read(const std::string& text, const std::string& label, Json& root) {
+    if (jsonFromText(text, root)) return true;
+    if (auto deep = pointerBeyondDepth(text)) {
+      errors_->push_back(label + ": " + *deep + ": nested deeper than " +
+                         std::to_string(kMaxJsonDepth) + " arrays and objects");
+      return false;
+    }
+    root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+      errors_->push_back(label + ": syntax error (the file is not valid JSON)");
+      return false;
+    }
+    return true;
+  }
+
+  // The expanded prefab for one more instance. Most prefabs are placed once in a scene: the first
+  // instance takes the value load() made, and later ones read and expand the text again as load()
+  // did (the prefabs placed inside it are known by then), which costs about what a copy kept for
+  // them would, without making that copy for every prefab placed once.
+  Json take(const std::string& name, Body& body) {
+    if (body.root) {
+      Json root = std::move(*body.root);
+      body.root.reset();
+      return root;
+    }
+    Json root;
+    read(body.text, body.label, root);
+    std::vector<Origin> same;  // as body.origins
+    stack_.push_back(name);
+    object(root, "", body.label, "", same);
+    stack_.pop_back();
+    return root;
   }
 
   void error(const std::string& file, const std::string& pointer, const std::string& what) {

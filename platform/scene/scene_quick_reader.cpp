@@ -282,8 +282,8 @@ class SceneChecker::QuickReader : public NumbersAsText {
   bool finishObject(const Frame& frame) {
     if (!frame.instance) return (frame.seen & 1u << keyIndex(kObjectKeys, "name")) != 0;
     const std::size_t end = stream->Tell();
-    Json instance = Json::parse(text_.substr(frame.start, end - frame.start), nullptr, false);
-    if (instance.is_discarded()) return false;
+    Json instance;
+    if (!jsonFromText(text_.substr(frame.start, end - frame.start), instance)) return false;
     checker_.plan_->objects.resize(frame.index);
     prefabs_.expand(instance, "");
     if (!checker_.errors_.empty()) return false;
