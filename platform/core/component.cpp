@@ -31,7 +31,9 @@ void Component::stopAllRoutines() {
 // the engine's lists, so idle components cost nothing from the next frame on.
 void Component::update() {
   wants_update_ = false;
+  if (engine_) engine_->leaveUpdates(*this);
 }
 void Component::fixedUpdate() {
   wants_fixed_ = false;
+  if (engine_) engine_->leaveFixedSteps(*this);
 }

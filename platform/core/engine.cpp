@@ -221,14 +221,19 @@ void Engine::listFor(Component& c, bool listed) {
     if (listed && wanted && slot < 0) {
       slot = static_cast<int>(list.size());
       list.push_back(&c);
-    } else if (!listed && slot >= 0) {
-      list[static_cast<std::size_t>(slot)] = nullptr;  // compacted after the walk
-      ++gaps;
-      slot = -1;
+    } else if (!listed) {
+      unlist(list, gaps, slot);
     }
   };
   place(update_list_, update_gaps_, c.update_slot_, c.wants_update_);
   place(fixed_list_, fixed_gaps_, c.fixed_slot_, c.wants_fixed_);
+}
+
+void Engine::unlist(std::vector<Component*>& list, std::size_t& gaps, int& slot) {
+  if (slot < 0) return;
+  list[static_cast<std::size_t>(slot)] = nullptr;  // compacted after the walk
+  ++gaps;
+  slot = -1;
 }
 
 void Engine::runPendingStarts() {
@@ -323,12 +328,7 @@ void Engine::runFixedSteps(int steps) {
     for (std::size_t i = 0; i < count; ++i) {
       Component* c = fixed_list_[i];
       if (!c) continue;
-      c->fixedUpdate();
-      if (!c->wants_fixed_ && c->fixed_slot_ >= 0) {
-        fixed_list_[static_cast<std::size_t>(c->fixed_slot_)] = nullptr;
-        ++fixed_gaps_;
-        c->fixed_slot_ = -1;
-      }
+      c->fixedUpdate();  // the base hook takes the component off the list
     }
     for (auto& s : systems_)
       s->fixedStep(FrameClock::kFixedStep);
@@ -346,12 +346,7 @@ void Engine::runUpdates() {
     if (!c) continue;
     if (!c->started_) continue;  // enabled during this pass; it starts and updates next frame
     if (c->update_paused_) continue;
-    c->update();
-    if (!c->wants_update_ && c->update_slot_ >= 0) {
-      update_list_[static_cast<std::size_t>(c->update_slot_)] = nullptr;
-      ++update_gaps_;
-      c->update_slot_ = -1;
-    }
+    c->update();  // the base hook takes the component off the list
   }
   compact(update_list_, update_gaps_, &Component::update_slot_);
 }

@@ -124,8 +124,14 @@ class Engine {
   void runPendingStarts();
 
  private:
+  friend class Component;  // its base update and fixedUpdate leave their lists
+
   void setLive(Component& c, bool live);
   void listFor(Component& c, bool listed);
+  // Takes a component off the update or fixed-update list (the gap is compacted later).
+  static void unlist(std::vector<Component*>& list, std::size_t& gaps, int& slot);
+  void leaveUpdates(Component& c) { unlist(update_list_, update_gaps_, c.update_slot_); }
+  void leaveFixedSteps(Component& c) { unlist(fixed_list_, fixed_gaps_, c.fixed_slot_); }
   void flushDestroyed();
   void flushTearDown();
   void freeObject(GameObject& object, bool parentGoesToo);
