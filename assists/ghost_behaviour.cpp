@@ -101,7 +101,8 @@ bool ghostBehaviour::replaying() const {
 }
 
 float ghostBehaviour::runTime() const {
-  return stats_ && stats_->timing() ? engine().clock().time() - stats_->startingTime() : 0.0f;
+  const statsBehaviour* stats = stats_.get();
+  return stats && stats->timing() ? engine().clock().time() - stats->startingTime() : 0.0f;
 }
 
 void ghostBehaviour::update() {
@@ -123,7 +124,7 @@ void ghostBehaviour::update() {
 Routine ghostBehaviour::record() {
   for (;;) {
     co_await WaitForEndOfFrame{};
-    if (!stats_ || !stats_->timing()) continue;
+    if (const statsBehaviour* stats = stats_.get(); !stats || !stats->timing()) continue;
     const float t = runTime();
     // A paused frame adds nothing: the clock stood still.
     if (!recorded_.poses.empty() && t <= recorded_.poses.back().time) continue;

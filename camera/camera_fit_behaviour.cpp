@@ -22,6 +22,10 @@ void cameraFitBehaviour::update() {
 }
 
 void cameraFitBehaviour::fit() {
-  if (!camera_) camera_ = getComponent<Camera>();  // looked up until there is one
-  if (Camera* camera = camera_.get()) camera->orthographicSize = fittedSize(camera->aspect());
+  Camera* camera = camera_.get();
+  if (!camera) {  // looked up until there is one
+    camera_ = getComponent<Camera>();
+    camera = camera_.get();
+  }
+  if (camera) camera->orthographicSize = fittedSize(camera->aspect());
 }

@@ -41,21 +41,22 @@ void MusicBehaviour::awake() {
 
 void MusicBehaviour::fixedUpdate() {
   setActive(SettingsManager::music());
-  if (aSource && aSource->isPlaying()) {
+  if (const AudioSource* source = aSource.get(); source && source->isPlaying()) {
     MusicWhereLeft& left = whereLeft(engine());
-    if (left.clip != aSource->clip.name) left.clip = aSource->clip.name;
-    left.seconds = aSource->time();
+    if (left.clip != source->clip.name) left.clip = source->clip.name;
+    left.seconds = source->time();
     left.at = audioNow(engine());
   }
 }
 
 void MusicBehaviour::setActive(bool value) {
-  if (!aSource) return;
+  AudioSource* source = aSource.get();
+  if (!source) return;
   if (!value) {
-    aSource->stop();
+    source->stop();
     whereLeft(engine()).clip.clear();  // switched off: it starts afresh when switched on
-  } else if (!aSource->isPlaying()) {
-    aSource->play();
+  } else if (!source->isPlaying()) {
+    source->play();
   }
 }
 

@@ -92,6 +92,50 @@ TEST(CrossFade, ZeroDurationJumpsAndSetAlphaCancels) {
   EXPECT_EQ(image.crossFadeValue(), 0.01f);
 }
 
+// Starts a fade on its target in the update of the frame it is armed in.
+struct FadeStarter : Component {
+  Graphic* target = nullptr;
+  bool armed = false;
+  void update() override {
+    if (!armed) return;
+    armed = false;
+    target->crossFadeAlpha(1.0f, 1.0f, false);
+  }
+};
+
+// A graphic with no fade running is passed by in the update walk but keeps its place in it: a
+// fade started by a component updated before it moves that same frame, one started by a
+// component updated after it from the next frame on.
+TEST(CrossFade, AFadeStartedInAnUpdateKeepsTheUpdateOrder) {
+  const struct {
+    bool starterFirst;
+    float afterFirstFrame, afterSecondFrame;
+  } cases[] = {{true, 0.25f, 0.5f}, {false, 0.0f, 0.25f}};
+  for (const auto& c : cases) {
+    UiWorld w;
+    GameObject& first = w.engine->createObject("first");
+    GameObject& second = w.engine->createObject("second");
+    // Components update in the order they were enabled.
+    FadeStarter* starter = nullptr;
+    Image* image = nullptr;
+    if (c.starterFirst) {
+      starter = &first.addComponent<FadeStarter>();
+      image = &second.addComponent<Image>();
+    } else {
+      image = &first.addComponent<Image>();
+      starter = &second.addComponent<FadeStarter>();
+    }
+    starter->target = image;
+    w.frame(0.25f);  // both start
+    image->setAlpha(0.0f);
+    starter->armed = true;
+    w.frame(0.25f);
+    EXPECT_NEAR(image->crossFadeValue(), c.afterFirstFrame, 1e-5f) << c.starterFirst;
+    w.frame(0.25f);
+    EXPECT_NEAR(image->crossFadeValue(), c.afterSecondFrame, 1e-5f) << c.starterFirst;
+  }
+}
+
 // ---- canvas scale and layout ----
 
 TEST(CanvasScale, MatchesWidthHeightOrTheLogBlend) {

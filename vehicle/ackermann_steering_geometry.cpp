@@ -15,8 +15,8 @@ namespace {
 constexpr int kCirclePoints = 361;
 
 void setAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
-  for (const auto& o : objects)
-    if (o) o->setActive(active);
+  for (const auto& ref : objects)
+    if (GameObject* o = ref.get()) o->setActive(active);
 }
 
 // atan(lever / r) in degrees: a front wheel's angle on a circle of radius r.
@@ -144,7 +144,7 @@ void AckermannSteeringGeometry::setBlinkersOnRightActive(bool active) {
 
 void AckermannSteeringGeometry::doBlinkers() {
   if (std::fabs(_load) > 0.1f) {
-    if (blinkerSoundEffect) blinkerSoundEffect->setActive(true);
+    if (GameObject* tick = blinkerSoundEffect.get()) tick->setActive(true);
     if (_blinkersCrono >= blinkersPeriod) {
       _blinkersFlag = !_blinkersFlag;
       if (_load < -0.1f) {
@@ -162,7 +162,7 @@ void AckermannSteeringGeometry::doBlinkers() {
     _blinkersFlag = false;
     setBlinkersOnLeftActive(false);
     setBlinkersOnRightActive(false);
-    if (blinkerSoundEffect) blinkerSoundEffect->setActive(false);
+    if (GameObject* tick = blinkerSoundEffect.get()) tick->setActive(false);
   }
 }
 

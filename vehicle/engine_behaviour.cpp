@@ -59,8 +59,12 @@ void engineBehaviour::findThrottlePedal() {
 }
 
 void engineBehaviour::calculateThrottle() {
-  if (!throttlePedal) findThrottlePedal();
-  const float raw = throttlePedal ? throttlePedal->load : engine().input().getAxis("Vertical");
+  const pedalBehaviour* pedal = throttlePedal.get();
+  if (!pedal) {
+    findThrottlePedal();
+    pedal = throttlePedal.get();
+  }
+  const float raw = pedal ? pedal->load : engine().input().getAxis("Vertical");
   _throttle = mathf::clamp(raw > 0.01f ? raw : 0.0f, 0.0f, 1.0f);
   if (_throttle > 0.95f) {
     // A sawtooth between _redLineFactor and the throttle: the engine bouncing off its limiter.
@@ -68,7 +72,7 @@ void engineBehaviour::calculateThrottle() {
     _redLineAccumulator = std::fmod(_redLineAccumulator, _throttle - _redLineFactor);
     _throttle = _throttle * (_redLineAccumulator + _redLineFactor);
   }
-  if (_throttleIndicator) _throttleIndicator->setFillAmount(_throttle);
+  if (Image* gauge = _throttleIndicator.get()) gauge->setFillAmount(_throttle);
 }
 
 void engineBehaviour::calculateTorquePower() {
@@ -85,7 +89,10 @@ void engineBehaviour::calculateMaxSpeed() {
 }
 
 void engineBehaviour::calculateThrottlePitchSFX() {
-  if (!_engineSFX) _engineSFX = getComponent<AudioSource>();
-  if (_engineSFX)
-    _engineSFX->pitch = (_throttle + Random::range(0.35f, 0.55f)) * engineInitialPitchSFX;
+  AudioSource* sound = _engineSFX.get();
+  if (!sound) {
+    _engineSFX = getComponent<AudioSource>();
+    sound = _engineSFX.get();
+  }
+  if (sound) sound->pitch = (_throttle + Random::range(0.35f, 0.55f)) * engineInitialPitchSFX;
 }

@@ -72,7 +72,7 @@ void forcesBehaviour::updateSpeed() {
 void forcesBehaviour::doBrakes() {
   if (brakes.empty()) return;
   for (const auto& light : brakes)
-    if (light) light->setActive(_input < -0.1f);
+    if (GameObject* o = light.get()) o->setActive(_input < -0.1f);
 }
 
 void forcesBehaviour::onEnable() {

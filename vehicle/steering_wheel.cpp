@@ -76,5 +76,5 @@ void steeringWheel::update() {
   if (!_wheelBeingHeld)
     _wheelAngle = mathf::lerp(_wheelAngle, 0.0f,
                               rampFraction(engine().clock().deltaTime(), timeToReachLimit));
-  if (_rectT) _rectT->transform().setLocalRotation(-_wheelAngle);
+  if (RectTransform* rect = _rectT.get()) rect->transform().setLocalRotation(-_wheelAngle);
 }

@@ -75,6 +75,12 @@ class Component {
   // Once, when the object is destroyed (after onDisable).
   virtual void onDestroy() {}
 
+ protected:
+  // While paused, the engine's per-frame walk passes the component by without calling update.
+  // It keeps its place in the walk, so it updates in the same order as before once resumed
+  // (even later in the frame that resumed it). For components whose update is idle most frames.
+  void pauseUpdates(bool paused) { update_paused_ = paused; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -90,7 +96,8 @@ class Component {
   bool live_ = false;         // onEnable ran and onDisable has not
   bool wants_update_ = true;  // cleared by the base update(); see the class comment
   bool wants_fixed_ = true;
-  int update_slot_ = -1;  // index in the engine's per-frame list, -1 when not listed
+  bool update_paused_ = false;  // see pauseUpdates
+  int update_slot_ = -1;        // index in the engine's per-frame list, -1 when not listed
   int fixed_slot_ = -1;
   bool start_pending_ = false;
   std::size_t start_slot_ = 0;  // index in the engine's start queue while start_pending_

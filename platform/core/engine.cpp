@@ -345,6 +345,7 @@ void Engine::runUpdates() {
     Component* c = update_list_[i];
     if (!c) continue;
     if (!c->started_) continue;  // enabled during this pass; it starts and updates next frame
+    if (c->update_paused_) continue;
     c->update();
     if (!c->wants_update_ && c->update_slot_ >= 0) {
       update_list_[static_cast<std::size_t>(c->update_slot_)] = nullptr;

@@ -5,6 +5,7 @@
 void Graphic::setAlpha(float alpha) {
   fade_alpha_ = std::isnan(alpha) ? 0.0f : alpha;
   fade_duration_ = 0.0f;
+  pauseUpdates(true);
 }
 
 void Graphic::crossFadeAlpha(float target, float duration, bool ignoreTimeScale) {
@@ -18,6 +19,7 @@ void Graphic::crossFadeAlpha(float target, float duration, bool ignoreTimeScale)
   fade_duration_ = duration;
   fade_elapsed_ = 0.0f;
   fade_unscaled_ = ignoreTimeScale;
+  pauseUpdates(false);
 }
 
 void Graphic::update() {
@@ -26,5 +28,8 @@ void Graphic::update() {
   fade_elapsed_ += fade_unscaled_ ? clock.unscaledDeltaTime() : clock.deltaTime();
   const float t = fade_elapsed_ / fade_duration_;
   fade_alpha_ = mathf::lerp(fade_from_, fade_to_, t);
-  if (t >= 1.0f) fade_duration_ = 0.0f;
+  if (t >= 1.0f) {
+    fade_duration_ = 0.0f;
+    pauseUpdates(true);
+  }
 }

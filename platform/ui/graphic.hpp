@@ -6,6 +6,9 @@
 
 class Graphic : public Component {
  public:
+  // The update only moves a running fade: the engine passes it by while none runs.
+  Graphic() { pauseUpdates(true); }
+
   Color color;
   bool raycastTarget = true;
 
