@@ -198,6 +198,22 @@ TEST_F(EngineTest, ReferencesExpireAndTransformsCompose) {
   EXPECT_FALSE(ref);
 }
 
+// A world rotation is the sum of the local ones from the root down, in that order (float sums
+// depend on it), however deep the chain: here deeper than the part the sum takes at a time.
+TEST_F(EngineTest, WorldRotationSumsFromTheRootDownAtEveryDepth) {
+  std::vector<GameObject*> chain{&engine->createObject("root")};
+  for (int i = 1; i < 20; ++i)
+    chain.push_back(&engine->createObject("link", chain.back()));
+  for (std::size_t i = 0; i < chain.size(); ++i)
+    chain[i]->transform().setLocalRotation(0.1f + 1e4f * static_cast<float>(i % 3) - 7.3f * i);
+  float expected = 0.0f;
+  for (std::size_t depth = 0; depth < chain.size(); ++depth) {
+    const float local = chain[depth]->transform().localRotation();
+    expected = depth == 0 ? local : expected + local;
+    EXPECT_EQ(chain[depth]->transform().rotation(), expected) << depth;
+  }
+}
+
 Routine countFrames(std::vector<std::string>& log) {
   log.push_back("begin");
   co_await WaitForFrame{};

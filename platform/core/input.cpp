@@ -67,6 +67,10 @@ bool Input::keyPressed(std::string_view keyName) const {
 }
 
 void Input::update(float dt) {
+  // With no key down an axis at rest (0, or not a number) stays as it is: when every axis is,
+  // the walk would change nothing.
+  if (keys_down_ == 0 && axes_at_rest_) return;
+  bool rest = true;
   for (auto& [name, axis] : axes_) {
     // Most frames no key is down, and then every axis's target is 0.
     const float target = keys_down_ == 0 ? 0.0f : keyTarget(name);
@@ -81,5 +85,7 @@ void Input::update(float dt) {
       v = std::min(0.0f, v + kGravity * dt);
     }
     axis.value = v;
+    rest = rest && !(v > 0.0f) && !(v < 0.0f);
   }
+  axes_at_rest_ = rest;
 }

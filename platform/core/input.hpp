@@ -47,6 +47,7 @@ class Input {
 
   std::map<std::string, Axis, std::less<>> axes_{{"Horizontal", {}}, {"Vertical", {}}};
   std::map<std::string, bool, std::less<>> keys_;
-  int keys_down_ = 0;  // most frames no key is down: then nothing needs looking up
+  int keys_down_ = 0;         // most frames no key is down: then nothing needs looking up
+  bool axes_at_rest_ = true;  // no axis value above or below 0 after the last update
   std::map<std::string, bool, std::less<>> pressed_this_frame_;
 };
