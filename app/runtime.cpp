@@ -11,10 +11,12 @@
 #include "platform/ui/focus_navigation.hpp"
 
 const ComponentRegistry& gameRegistry() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry r;
-    registerPlatformComponents(r);
-    registerGameComponents(r);
+  // Never taken apart: it holds descriptions only, and freeing them one by one is all the
+  // process would do with them at exit.
+  static const ComponentRegistry& registry = *[] {
+    auto* r = new ComponentRegistry;
+    registerPlatformComponents(*r);
+    registerGameComponents(*r);
     return r;
   }();
   return registry;

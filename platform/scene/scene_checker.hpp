@@ -141,6 +141,13 @@ class SceneChecker final : public ValidationContext {
     return std::nullopt;
   }
 
+  // The pointer of a value for messages. The quick path makes none: it gives up at the first
+  // problem, and run() then reads the file again and says where each one is.
+  template <class Key>
+  std::string at(const std::string& base, const Key& key) const {
+    return quick_ ? std::string() : pointerJoin(base, key);
+  }
+
   // Objects placed by prefabs may nest deeper than any one file; the walk stays within this.
   static constexpr int kMaxObjectDepth = 128;
 
@@ -182,7 +189,7 @@ class SceneChecker final : public ValidationContext {
       else
         error(pointerJoin(ptr, "active"), "true or false", j["active"]);
     }
-    if (j.contains("transform")) readTransform(j["transform"], pointerJoin(ptr, "transform"), o);
+    if (j.contains("transform")) readTransform(j["transform"], at(ptr, "transform"), o);
     o.path = parentPath + "/" + o.name;
 
     const int index = static_cast<int>(plan_->objects.size());
@@ -202,12 +209,12 @@ class SceneChecker final : public ValidationContext {
 
     if (j.contains("components")) {
       Json& comps = object["components"];
-      const std::string cptr = pointerJoin(ptr, "components");
+      const std::string cptr = at(ptr, "components");
       if (!comps.is_array()) {
         error(cptr, "a list of components", comps);
       } else {
         for (std::size_t i = 0; i < comps.size(); ++i) {
-          std::string p = pointerJoin(cptr, i);
+          std::string p = at(cptr, i);
           if (addComponent(std::make_shared<const Json>(std::move(comps[i])), p, o) && !quick_)
             pending_fields_.push_back({index, o.components.size() - 1, std::move(p)});
         }
@@ -220,12 +227,12 @@ class SceneChecker final : public ValidationContext {
 
     if (j.contains("children")) {
       Json& children = object["children"];
-      const std::string chptr = pointerJoin(ptr, "children");
+      const std::string chptr = at(ptr, "children");
       if (!children.is_array()) {
         error(chptr, "a list of objects", children);
       } else {
         for (std::size_t i = 0; i < children.size(); ++i)
-          collectObject(children[i], pointerJoin(chptr, i), index, path, depth + 1);
+          collectObject(children[i], at(chptr, i), index, path, depth + 1);
       }
     }
   }
@@ -280,7 +287,7 @@ class SceneChecker final : public ValidationContext {
     }
     for (auto& [key, value] : t.items()) {
       if (isComment(key)) continue;
-      const std::string p = pointerJoin(ptr, key);
+      const std::string p = at(ptr, key);
       if (key == kTransformKeys[0]) {
         if (FieldCodec<Vec3>::validate(value, *this))
           error(p, FieldCodec<Vec3>::describe(), value);

@@ -40,8 +40,10 @@ struct Body {
 
 class Expander {
  public:
-  Expander(const PrefabReader& reader, std::vector<std::string>* errors)
-      : reader_(reader), errors_(errors) {}
+  // Without `recordOrigins` the expansion keeps no origins: for a reader that only needs to know
+  // whether there are problems, not where they were written.
+  Expander(const PrefabReader& reader, std::vector<std::string>* errors, bool recordOrigins)
+      : reader_(reader), errors_(errors), record_origins_(recordOrigins) {}
 
   // Expands `obj` in place. It ends up at `at` in the expanded document and was written at
   // `filePointer` in `file`.
@@ -64,8 +66,9 @@ class Expander {
     Body* body = load(name, file, prefabPointer);
     if (!body) return;
     Json result = take(name, *body);
-    for (const Origin& o : body->origins)
-      out.push_back({at + o.pointer, o.file, o.filePointer});
+    if (record_origins_)
+      for (const Origin& o : body->origins)
+        out.push_back({at + o.pointer, o.file, o.filePointer});
 
     for (auto& [key, value] : instance.items()) {
       const std::string p = pointerJoin(filePointer, key);
@@ -119,7 +122,8 @@ class Expander {
     if (list.is_null()) list = Json::array();
     if (!list.is_array()) return;  // the prefab's own shape error is reported by the checker
     for (std::size_t i = 0; i < added.size(); ++i) {
-      out.push_back({pointerJoin(pointerJoin(at, key), list.size()), file, pointerJoin(p, i)});
+      if (record_origins_)
+        out.push_back({pointerJoin(pointerJoin(at, key), list.size()), file, pointerJoin(p, i)});
       list.push_back(added[i]);
     }
   }
@@ -133,13 +137,14 @@ class Expander {
       for (auto& [k, v] : value.items()) {
         if (isComment(k)) continue;
         target["transform"][k] = v;
-        out.push_back(
-            {pointerJoin(pointerJoin(at, "transform"), k), file, pointerJoin(filePointer, k)});
+        if (record_origins_)
+          out.push_back(
+              {pointerJoin(pointerJoin(at, "transform"), k), file, pointerJoin(filePointer, k)});
       }
       return;
     }
     target[key] = value;
-    out.push_back({pointerJoin(at, key), file, filePointer});
+    if (record_origins_) out.push_back({pointerJoin(at, key), file, filePointer});
   }
 
   // Finds the object at a path of child names below root ("" is the root itself).
@@ -238,8 +243,9 @@ class Expander {
         continue;
       }
       (*component)[field] = value;
-      out.push_back(
-          {pointerJoin(pointerJoin(pointerJoin(targetAt, "components"), index), field), file, p});
+      if (record_origins_)
+        out.push_back(
+            {pointerJoin(pointerJoin(pointerJoin(targetAt, "components"), index), field), file, p});
     }
   }
 
@@ -295,7 +301,7 @@ class Expander {
     Body body;
     stack_.push_back(name);
     const std::size_t errorsBefore = errors_->size();
-    body.origins.push_back({"", label, ""});
+    if (record_origins_) body.origins.push_back({"", label, ""});
     object(root, "", label, "", body.origins);
     stack_.pop_back();
     if (errors_->size() != errorsBefore) return nullptr;
@@ -349,6 +355,7 @@ class Expander {
 
   const PrefabReader& reader_;
   std::vector<std::string>* errors_;
+  bool record_origins_;
   std::map<std::string, std::optional<Body>> cache_;
   std::vector<std::string> stack_;
 };
@@ -375,7 +382,7 @@ std::string PrefabOrigins::locate(const std::string& label, const std::string& p
 struct PrefabExpander::State {
   State(std::string l, const PrefabReader& reader, PrefabOrigins* o,
         std::vector<std::string>* errors)
-      : label(std::move(l)), origins(o), expander(reader, errors) {}
+      : label(std::move(l)), origins(o), expander(reader, errors, o != nullptr) {}
   std::string label;
   PrefabOrigins* origins;
   Expander expander;
@@ -390,8 +397,9 @@ PrefabExpander::~PrefabExpander() = default;
 void PrefabExpander::expand(nlohmann::json& object, const std::string& pointer) {
   std::vector<Origin> found;
   state_->expander.object(object, pointer, state_->label, pointer, found);
-  for (Origin& o : found)
-    state_->origins->add(std::move(o.pointer), o.file + ": " + o.filePointer);
+  if (state_->origins)
+    for (Origin& o : found)
+      state_->origins->add(std::move(o.pointer), o.file + ": " + o.filePointer);
 }
 
 void expandPrefabs(nlohmann::json& doc, const std::string& label, const PrefabReader& reader,

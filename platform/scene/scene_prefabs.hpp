@@ -39,7 +39,8 @@ void expandPrefabs(nlohmann::json& doc, const std::string& label, const PrefabRe
                    PrefabOrigins* origins, std::vector<std::string>* errors);
 
 // Expands instances object by object, for a reader that meets the scene's objects one at a time;
-// each prefab file is read once per expander.
+// each prefab file is read once per expander. Without `origins` it records none, for a reader
+// that gives up at the first problem and leaves the messages to another one.
 class PrefabExpander {
  public:
   PrefabExpander(std::string label, const PrefabReader& reader, PrefabOrigins* origins,

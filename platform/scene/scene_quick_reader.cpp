@@ -307,7 +307,7 @@ class SceneChecker::QuickReader : public NumbersAsText {
 
 std::optional<ParsedScene> SceneChecker::runQuick(std::string_view text) {
   quick_ = true;
-  PrefabExpander prefabs(label_, prefabs_, &origins_, &errors_);
+  PrefabExpander prefabs(label_, prefabs_, nullptr, &errors_);  // run() says where problems are
   QuickReader handler(*this, prefabs, text);
   if (!readJsonText(text, handler) || !handler.finished() || !errors_.empty() || !indexObjects())
     return std::nullopt;
