@@ -486,11 +486,10 @@ void Box2DWorld::fixedStep(float h) {
   syncColliders();
   for (BodyRec* b : body_order_)
     syncBody(*b, h);
-  any_dynamic_ = std::any_of(body_order_.begin(), body_order_.end(), [](const BodyRec* b) {
-    return b->body && b->body->GetType() == b2_dynamicBody;
-  });
   // Continuous collision only ever moves dynamic bodies.
-  world_.SetContinuousPhysics(any_dynamic_);
+  world_.SetContinuousPhysics(std::any_of(
+      body_order_.begin(), body_order_.end(),
+      [](const BodyRec* b) { return b->body && b->body->GetType() == b2_dynamicBody; }));
   connectWaitingJoints();
   syncJoints();
   book_.holdEnds();
@@ -669,11 +668,9 @@ void Box2DWorld::writeBack() {
     Transform& t = b->rb->gameObject().transform();
     if (b->driven) {
       b->driven = false;
-      // The drive nearly always lands exactly on the target. The snap would then change only the
-      // broad phase's boxes, which matter to the order of contacts with dynamic bodies alone.
-      const bool landed =
-          body.GetPosition() == b->targetPosition && body.GetAngle() == b->targetAngle;
-      if (!landed || any_dynamic_) body.SetTransform(b->targetPosition, b->targetAngle);
+      // Also when the drive landed exactly (nearly always): the set renews the body's boxes in
+      // the broad phase, and that tree decides the order of later contacts with dynamic bodies.
+      body.SetTransform(b->targetPosition, b->targetAngle);
       body.SetLinearVelocity(b->heldVelocity);
       body.SetAngularVelocity(b->heldAngular);
       continue;

@@ -191,7 +191,6 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::vector<std::unique_ptr<ColliderRec>> records_;
   const std::uint64_t serial_;        // this world's number in the colliders' WorldRecord
   std::vector<BodyRec*> body_order_;  // creation order, for deterministic steps
-  bool any_dynamic_ = false;          // in this step
   // Moves on whenever the broad phase's static proxies may have changed: fixtures made or
   // destroyed, a body freed, a static body placed, a body's type changed.
   std::uint64_t layout_edits_ = 0;

@@ -73,6 +73,11 @@ void Box2DWorld::findKinematicContacts() {
     return std::lexicographical_compare(a.key, a.key + 4, b.key, b.key + 4);
   };
 
+  // Fixtures on moving bodies, the querying body's own among them.
+  int movingFixtures = 0;
+  for (const BodyRec* b : body_order_)
+    if (b->body && b->body->GetType() != b2_staticBody) movingFixtures += b->fixtureCount;
+
   thread_local std::vector<Own> own;
   for (BodyRec* b : body_order_) {
     if (!wantsKinematicQuery(*b)) {
@@ -96,11 +101,7 @@ void Box2DWorld::findKinematicContacts() {
       query.broadPhase = &world_.GetContactManager().m_broadPhase;
       query.own = &own;
       query.found = &found_;
-      int moving = 0;
-      for (const BodyRec* other : body_order_)
-        if (other != b && other->body && other->body->GetType() != b2_staticBody)
-          moving += other->fixtureCount;
-      if (moving > kMovingFixturesTested) {
+      if (movingFixtures - b->fixtureCount > kMovingFixturesTested) {
         query.broadPhase->Query(&query, all);
       } else {
         refreshNear(*b, all);
