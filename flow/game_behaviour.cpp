@@ -36,8 +36,10 @@ void gameBehaviour::start() {
 
 void gameBehaviour::update() {
   // Each step reads _fsm afresh (a callback may have rebuilt it) and holds it while it runs.
-  if (const auto fsm = _fsm; fsm && fsm->CurrentState()) fsm->CurrentState()->Reason();
-  if (const auto fsm = _fsm; fsm && fsm->CurrentState()) fsm->CurrentState()->Act();
+  auto fsm = _fsm;
+  if (fsm && fsm->CurrentState()) fsm->CurrentState()->Reason();
+  if (fsm != _fsm) fsm = _fsm;
+  if (fsm && fsm->CurrentState()) fsm->CurrentState()->Act();
 }
 
 // -- entry points -------------------------------------------------------------------------------

@@ -20,7 +20,7 @@ void Routine::promise_type::unhandled_exception() {
 void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) {
   promise.wait = wait;
   promise.resume_at = resume_at;
-  promise.until = std::move(until);
+  if (until || promise.until) promise.until = std::move(until);  // most waits have no condition
   promise.suspended_frame = promise.scheduler ? promise.scheduler->clock().frameCount() : 0;
 }
 
