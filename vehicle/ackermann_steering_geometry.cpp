@@ -61,7 +61,7 @@ float AckermannSteeringGeometry::getSteeringWheelInput() const {
 
 void AckermannSteeringGeometry::calculateSteeringWheelFriction() {
   steeringWheel* wheel = _steeringWheelInput.get();
-  const float raw = wheel ? wheel->GetClampedValue() : engine().input().getAxis("Horizontal");
+  const float raw = getSteeringWheelInput();
   float m = _vehicleMaxSpeed;
   if (m == 0.0f || std::isnan(m)) m = 0.01f;
   _timeToReachMaxSteeringAngle = std::fabs(_vehicleSpeed) / m * _slopeValue + _interceptValue;

@@ -369,6 +369,9 @@ OpenResult tryOpenWhileLocked(const fs::path& file) {
 // Before SQLite's first use in the process: its page cache would otherwise lay out room for 20
 // pages at a connection's first read, touching every one of them; the store is a few pages,
 // which it then takes one at a time. Once SQLite runs, the call is refused and changes nothing.
+// sqlite3_config must not run while another thread uses SQLite: the store's own writer thread
+// starts only after an open, and nothing else in the game uses SQLite, so the first open is the
+// safe point. Code that uses SQLite on another thread before it would have to call this first.
 void takeCachePagesOneByOne() {
   static const int once = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
   (void)once;

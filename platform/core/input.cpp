@@ -72,8 +72,7 @@ void Input::update(float dt) {
   if (keys_down_ == 0 && axes_at_rest_) return;
   bool rest = true;
   for (auto& [name, axis] : axes_) {
-    // Most frames no key is down, and then every axis's target is 0.
-    const float target = keys_down_ == 0 ? 0.0f : keyTarget(name);
+    const float target = keyTarget(name);
     float v = axis.value;
     if (target != 0.0f) {
       if (v * target < 0.0f) v = 0.0f;  // snap through zero on a reversal

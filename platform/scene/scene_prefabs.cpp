@@ -299,11 +299,9 @@ class Expander {
       return nullptr;
     }
     Body body;
-    stack_.push_back(name);
     const std::size_t errorsBefore = errors_->size();
     if (record_origins_) body.origins.push_back({"", label, ""});
-    object(root, "", label, "", body.origins);
-    stack_.pop_back();
+    expand(name, root, label, body.origins);
     if (errors_->size() != errorsBefore) return nullptr;
     body.text = std::move(*text);
     body.label = std::move(label);
@@ -332,8 +330,8 @@ class Expander {
 
   // The expanded prefab for one more instance. Most prefabs are placed once in a scene: the first
   // instance takes the value load() made, and later ones read and expand the text again as load()
-  // did (the prefabs placed inside it are known by then), which costs about what a copy kept for
-  // them would, without making that copy for every prefab placed once.
+  // did (the prefabs placed inside it are known by then). Only a prefab placed several times pays
+  // for that; a copy kept for later instances would cost every prefab.
   Json take(const std::string& name, Body& body) {
     if (body.root) {
       Json root = std::move(*body.root);
@@ -343,10 +341,17 @@ class Expander {
     Json root;
     read(body.text, body.label, root);
     std::vector<Origin> same;  // as body.origins
-    stack_.push_back(name);
-    object(root, "", body.label, "", same);
-    stack_.pop_back();
+    expand(name, root, body.label, same);
     return root;
+  }
+
+  // Expands the prefab instances inside a prefab's value, with the prefab on the stack of those
+  // being expanded (which finds prefabs that place themselves).
+  void expand(const std::string& name, Json& root, const std::string& label,
+              std::vector<Origin>& origins) {
+    stack_.push_back(name);
+    object(root, "", label, "", origins);
+    stack_.pop_back();
   }
 
   void error(const std::string& file, const std::string& pointer, const std::string& what) {

@@ -22,7 +22,8 @@ class Graphic : public Component {
   void crossFadeAlpha(float target, float duration, bool ignoreTimeScale);
   bool fading() const { return fade_duration_ > 0.0f; }
 
-  void update() override;
+  // Final: a derived graphic's own update would be passed by whenever no fade runs.
+  void update() final;
 
  private:
   float fade_alpha_ = 1.0f;
