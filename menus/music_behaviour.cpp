@@ -35,12 +35,23 @@ double audioNow(Engine& engine) {
 
 void MusicBehaviour::awake() {
   aSource = getComponent<AudioSource>();
-  setActive(SettingsManager::music());
+  seen_switch_writes_ = SettingsManager::switchWrites();
+  music_on_ = SettingsManager::music();
+  setActive(music_on_);
   if (aSource) resumeWhereLeft();
 }
 
+// The stored setting, read again only when this process switched a setting since the last read.
+bool MusicBehaviour::musicSetting() {
+  if (const unsigned writes = SettingsManager::switchWrites(); writes != seen_switch_writes_) {
+    seen_switch_writes_ = writes;
+    music_on_ = SettingsManager::music();
+  }
+  return music_on_;
+}
+
 void MusicBehaviour::fixedUpdate() {
-  setActive(SettingsManager::music());
+  setActive(musicSetting());
   if (const AudioSource* source = aSource.get(); source && source->isPlaying()) {
     MusicWhereLeft& left = whereLeft(engine());
     if (left.clip != source->clip.name) left.clip = source->clip.name;

@@ -1,7 +1,9 @@
 #pragma once
 // The background music: one audio source that follows the stored music setting at creation and
 // at every physics step, started when the setting is on and it is not playing (never
-// restarted), stopped while it is off. A new scene's music that plays the clip the last one
+// restarted), stopped while it is off. The setting is read from the store at creation and after
+// this process switched a setting; a switch in another process running the game on the same
+// store is followed from its next scene. A new scene's music that plays the clip the last one
 // played goes on from where that one was, in time, so a change of screen does not restart it;
 // within a scene a stopped tune starts again from the beginning, and switching the music off
 // forgets where it was.
@@ -25,6 +27,10 @@ class MusicBehaviour : public Component {
 
  private:
   void resumeWhereLeft();
+  bool musicSetting();
+
+  bool music_on_ = true;
+  unsigned seen_switch_writes_ = 0;
 };
 
 void register_music(ComponentRegistry& registry);

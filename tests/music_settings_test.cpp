@@ -67,6 +67,19 @@ TEST_F(MusicAndSound, MusicOffStopsAtTheNextStepAndStaysOffAfterARestart) {
   EXPECT_TRUE(music().isPlaying());
 }
 
+// Another game on the same store file (a second connection stands in for it) switches the music
+// off: the next scene's music follows it.
+TEST_F(MusicAndSound, ASwitchByAnotherGameOnTheStoreIsFollowedFromTheNextScene) {
+  step();
+  ASSERT_TRUE(music().isPlaying());
+  auto other = openSqlitePreferenceBackend(w.folder.path() / "store.sqlite");
+  ASSERT_TRUE(other->write("music", std::int32_t{1}));
+  ASSERT_TRUE(w.load("menu"));
+  w.frames(2);
+  EXPECT_FALSE(music().isPlaying());
+  EXPECT_EQ(musicIcon(), "note_off");
+}
+
 TEST_F(MusicAndSound, TwoPressesInOneStepKeepTheMusicGoingWithoutARestart) {
   for (int i = 0; i < 10; ++i)
     step();

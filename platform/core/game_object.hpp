@@ -57,6 +57,9 @@ class GameObject {
   T* getComponent() const;
   template <class T>
   std::vector<T*> getComponents() const;
+  // The first component of kind T that `wanted` accepts, or null; builds no list.
+  template <class T, class Pred>
+  T* findComponent(Pred wanted) const;
   template <class T>
   T* getComponentInParent() const;  // this object first, then its ancestors
   template <class T>
@@ -133,6 +136,14 @@ template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_)
     if (index_.is<T>(*c)) return game_object_detail::as<T>(c.get());
+  return nullptr;
+}
+
+template <class T, class Pred>
+T* GameObject::findComponent(Pred wanted) const {
+  for (const auto& c : components_)
+    if (index_.is<T>(*c))
+      if (T* t = game_object_detail::as<T>(c.get()); wanted(*t)) return t;
   return nullptr;
 }
 

@@ -34,20 +34,30 @@ std::vector<GameObject*> FocusNavigation::candidates() const {
   return reachable(true);
 }
 
-std::vector<GameObject*> FocusNavigation::reachable(bool navigableOnly) const {
+bool FocusNavigation::reaches(const Button& button, bool navigableOnly, Vec2& centre) const {
+  if ((navigableOnly && !button.navigable) || !button.interactable || !button.isActiveAndEnabled())
+    return false;
   const Screen& screen = engine_.screen();
+  const GameObject& object = button.gameObject();
+  centre = PointerSystem::centreOf(object);
+  if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(screen.width) ||
+      centre.y > static_cast<float>(screen.height))
+    return false;
+  return engine_.pointers().handlerAt(centre) == &object;
+}
+
+bool FocusNavigation::isCandidate(const GameObject& object) const {
+  Vec2 centre;
+  for (const Button* button : object.getComponents<Button>())
+    if (reaches(*button, true, centre)) return true;
+  return false;
+}
+
+std::vector<GameObject*> FocusNavigation::reachable(bool navigableOnly) const {
   std::vector<std::pair<Vec2, GameObject*>> found;
   for (Button* button : engine_.findAll<Button>()) {
-    if ((navigableOnly && !button->navigable) || !button->interactable ||
-        !button->isActiveAndEnabled())
-      continue;
-    GameObject& object = button->gameObject();
-    const Vec2 c = PointerSystem::centreOf(object);
-    if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(screen.width) ||
-        c.y > static_cast<float>(screen.height))
-      continue;
-    if (engine_.pointers().handlerAt(c) != &object) continue;
-    found.emplace_back(c, &object);
+    Vec2 c;
+    if (reaches(*button, navigableOnly, c)) found.emplace_back(c, &button->gameObject());
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     if (std::fabs(a.first.y - b.first.y) > kRowTolerance) return a.first.y > b.first.y;  // y up
@@ -67,10 +77,8 @@ void FocusNavigation::frameEnd() {
   if (!focused_ && !in.anyKeyPressed()) return;
   if (engine_.pointers().focusedInputField()) return;  // keys are text while a field is edited
   // A focus that has gone (its panel closed, the scene changed) is dropped.
-  if (focused_) {
-    const auto now = candidates();
-    if (std::find(now.begin(), now.end(), focused_.get()) == now.end()) focused_ = nullptr;
-  }
+  if (focused_)
+    if (const GameObject* f = focused_.get(); !f || !isCandidate(*f)) focused_ = nullptr;
   if (anyPressed(in, {"escape", "gamepad b"})) {
     for (const char* name : {"backButton", "resumeButton", "pauseButton"})
       if (pressNamed(name)) return;

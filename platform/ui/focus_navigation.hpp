@@ -19,6 +19,8 @@
 class Engine;
 class GameObject;
 
+class Button;
+
 class FocusNavigation : public EngineSystem {
  public:
   // Pointer id of the presses it makes, clear of the mouse, the fingers and the key controls.
@@ -42,6 +44,10 @@ class FocusNavigation : public EngineSystem {
  private:
   // Buttons a press at their centre reaches, on the screen, in reading order.
   std::vector<GameObject*> reachable(bool navigableOnly) const;
+  // Whether a press at the button's centre, which lies on the screen, reaches it.
+  bool reaches(const Button& button, bool navigableOnly, Vec2& centre) const;
+  // Whether the object is one of candidates(), without working out all of them.
+  bool isCandidate(const GameObject& object) const;
   void move(Vec2 direction);
   void cycle(int by);
   void pressFocused();

@@ -17,17 +17,14 @@ namespace {
 
 template <class T>
 T* enabledOn(const GameObject& o) {
-  for (T* c : o.getComponents<T>())
-    if (c->enabled()) return c;
-  return nullptr;
+  return o.findComponent<T>([](const T& c) { return c.enabled(); });
 }
 
 bool hitsGraphic(const GameObject& o, Vec3 world) {
   const RectTransform* rect = o.getComponent<RectTransform>();
   if (!rect) return false;
-  for (const Graphic* g : o.getComponents<Graphic>())
-    if (g->enabled() && g->raycastTarget) return rect->containsWorldPoint(world);
-  return false;
+  const auto target = [](const Graphic& g) { return g.enabled() && g.raycastTarget; };
+  return o.findComponent<Graphic>(target) && rect->containsWorldPoint(world);
 }
 
 // Front to back within one tree: later siblings are drawn over earlier ones, children over
