@@ -4,12 +4,16 @@
 // same clock, and the scene's load and tear-down.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +185,99 @@ void BareBox2DScenario(benchmark::State& state) {
   }
 }
 BENCHMARK(BareBox2DScenario)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The Box2D calls the game's physics makes for the same run, and nothing else: the car's body
+// with its hull and its parking detector (a small sensor circle at its centre), driven to each
+// step's pose by velocity and set on it after the step, then its overlaps with the static
+// fixtures found in the broad phase and tested shape against shape (Box2D makes no contacts
+// between a kinematic body and static ones). This is the floor under ScenarioFrame: what is
+// left above it is the game's own code.
+void BareBox2DGameCalls(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0.0f, 0.0f));
+  b2BodyDef groundDef;
+  b2Body* ground = world.CreateBody(&groundDef);
+  const auto box = [&](Vec2 at, Vec2 size, bool sensor) {
+    b2PolygonShape shape;
+    shape.SetAsBox(size.x * 0.5f, size.y * 0.5f, b2Vec2(at.x, at.y), 0.0f);
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.isSensor = sensor;
+    ground->CreateFixture(&def);
+  };
+  box({0, 11.5f}, {42, 1}, false);
+  box({0, -11.5f}, {42, 1}, false);
+  box({-20.5f, 0}, {1, 24}, false);
+  box({20.5f, 0}, {1, 24}, false);
+  box({10, 0}, {5.2f, 3.0f}, true);
+  for (int i = 0; i < boxes; ++i)
+    box(boxAt(i, boxes), {1, 1}, false);
+  for (int i = 0; i < boxes / 10; ++i)
+    box(slotAt(i, boxes / 10), {5.2f, 3.0f}, true);
+  b2BodyDef carDef;
+  carDef.type = b2_kinematicBody;
+  carDef.position.Set(-14.0f, 0.0f);
+  b2Body* car = world.CreateBody(&carDef);
+  b2PolygonShape hull;
+  hull.SetAsBox(2.1f, 0.95f);
+  car->CreateFixture(&hull, 1.0f);
+  b2CircleShape detector;
+  detector.m_radius = 0.05f;
+  b2FixtureDef detectorDef;
+  detectorDef.shape = &detector;
+  detectorDef.isSensor = true;
+  car->CreateFixture(&detectorDef);
+
+  struct Overlaps {
+    b2Body* car;
+    const b2BroadPhase* broadPhase;
+    std::vector<std::pair<b2Fixture*, b2Fixture*>> found;
+    bool QueryCallback(std::int32_t proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      b2Fixture* other = proxy->fixture;
+      if (other->GetBody() == car) return true;
+      for (b2Fixture* own = car->GetFixtureList(); own; own = own->GetNext())
+        if (b2TestOverlap(broadPhase->GetFatAABB(proxyId), own->GetAABB(0)) &&
+            b2TestOverlap(own->GetShape(), 0, other->GetShape(), 0, car->GetTransform(),
+                          other->GetBody()->GetTransform()))
+          found.emplace_back(own, other);
+      return true;
+    }
+  } overlaps{car, &world.GetContactManager().m_broadPhase, {}};
+
+  float time = 0.0f, pending = 0.0f;
+  for (auto _ : state) {
+    pending += kFrame;
+    while (pending >= kStep) {
+      pending -= kStep;
+      time += kStep;
+      const float a = time * 0.5f;
+      const b2Vec2 target =
+          car->GetPosition() + kStep * b2Vec2(-3.0f * std::sin(a), 3.0f * std::cos(a));
+      const float targetAngle = car->GetAngle() + kStep * 0.5f;
+      car->SetLinearVelocity((1.0f / kStep) * (target - car->GetPosition()));
+      car->SetAngularVelocity((targetAngle - car->GetAngle()) / kStep);
+      world.Step(kStep, 8, 3);
+      car->SetTransform(target, targetAngle);
+      car->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+      car->SetAngularVelocity(0.0f);
+      overlaps.found.clear();
+      b2AABB all = car->GetFixtureList()->GetAABB(0);
+      for (b2Fixture* f = car->GetFixtureList()->GetNext(); f; f = f->GetNext())
+        all.Combine(f->GetAABB(0));
+      overlaps.broadPhase->Query(&overlaps, all);
+      std::sort(overlaps.found.begin(), overlaps.found.end());
+      benchmark::DoNotOptimize(overlaps.found.data());
+    }
+  }
+}
+BENCHMARK(BareBox2DGameCalls)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
