@@ -118,6 +118,13 @@ bool playScript(Engine& engine, std::string& error) {
   return true;
 }
 
+// N = 10 to 10,000 boxes, 20,000 frames each.
+void scenarioSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {10, 100, 1000, 10000})
+    b->Arg(n);
+  b->Iterations(20000)->Unit(benchmark::kMicrosecond);
+}
+
 void ScenarioFrame(benchmark::State& state) {
   const int boxes = static_cast<int>(state.range(0));
   auto engine = screenEngine(1280, 720);
@@ -132,75 +139,22 @@ void ScenarioFrame(benchmark::State& state) {
   const Vec3 end = car->transform().position();
   state.counters["carMoved"] = std::hypot(end.x - start.x, end.y - start.y);
 }
-BENCHMARK(ScenarioFrame)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Iterations(20000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScenarioFrame)->Apply(scenarioSizes);
 
-// The same world in Box2D alone, on the same clock: the level's four walls, the boxes and the
-// slots (sensors) as fixtures of static bodies, and a kinematic car driven round a circle.
-void BareBox2DScenario(benchmark::State& state) {
-  const int boxes = static_cast<int>(state.range(0));
-  b2World world(b2Vec2(0.0f, 0.0f));
-  b2BodyDef groundDef;
-  b2Body* ground = world.CreateBody(&groundDef);
-  const auto box = [&](Vec2 at, Vec2 size, bool sensor) {
-    b2PolygonShape shape;
-    shape.SetAsBox(size.x * 0.5f, size.y * 0.5f, b2Vec2(at.x, at.y), 0.0f);
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.isSensor = sensor;
-    ground->CreateFixture(&def);
-  };
-  box({0, 11.5f}, {42, 1}, false);
-  box({0, -11.5f}, {42, 1}, false);
-  box({-20.5f, 0}, {1, 24}, false);
-  box({20.5f, 0}, {1, 24}, false);
-  box({10, 0}, {5.2f, 3.0f}, true);
-  for (int i = 0; i < boxes; ++i)
-    box(boxAt(i, boxes), {1, 1}, false);
-  for (int i = 0; i < boxes / 10; ++i)
-    box(slotAt(i, boxes / 10), {5.2f, 3.0f}, true);
-  b2BodyDef carDef;
-  carDef.type = b2_kinematicBody;
-  carDef.position.Set(-14.0f, 0.0f);
-  b2Body* car = world.CreateBody(&carDef);
-  b2PolygonShape carShape;
-  carShape.SetAsBox(2.1f, 0.95f);
-  car->CreateFixture(&carShape, 1.0f);
-  float time = 0.0f, pending = 0.0f;
-  for (auto _ : state) {
-    pending += kFrame;
-    while (pending >= kStep) {
-      pending -= kStep;
-      time += kStep;
-      const float a = time * 0.5f;
-      car->SetLinearVelocity(b2Vec2(-3.0f * std::sin(a), 3.0f * std::cos(a)));
-      car->SetAngularVelocity(0.5f);
-      world.Step(kStep, 8, 3);
-    }
+// Runs `step(time)` for each 50 Hz step that one more 1/60 s frame brings due.
+template <class Step>
+void stepsOfAFrame(float& pending, float& time, Step step) {
+  pending += kFrame;
+  while (pending >= kStep) {
+    pending -= kStep;
+    time += kStep;
+    step(time);
   }
 }
-BENCHMARK(BareBox2DScenario)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Iterations(20000)
-    ->Unit(benchmark::kMicrosecond);
 
-// The Box2D calls the game's physics makes for the same run, and nothing else: the car's body
-// with its hull and its parking detector (a small sensor circle at its centre), driven to each
-// step's pose by velocity and set on it after the step, then its overlaps with the static
-// fixtures found in the broad phase and tested shape against shape (Box2D makes no contacts
-// between a kinematic body and static ones). This is the floor under ScenarioFrame: what is
-// left above it is the game's own code.
-void BareBox2DGameCalls(benchmark::State& state) {
-  const int boxes = static_cast<int>(state.range(0));
-  b2World world(b2Vec2(0.0f, 0.0f));
+// The level's four walls and its slot, the boxes and the slots (sensors) as fixtures of one
+// static body, then the car's kinematic body with its hull at the level's start; returns the car.
+b2Body* buildBareWorld(b2World& world, int boxes) {
   b2BodyDef groundDef;
   b2Body* ground = world.CreateBody(&groundDef);
   const auto box = [&](Vec2 at, Vec2 size, bool sensor) {
@@ -227,6 +181,36 @@ void BareBox2DGameCalls(benchmark::State& state) {
   b2PolygonShape hull;
   hull.SetAsBox(2.1f, 0.95f);
   car->CreateFixture(&hull, 1.0f);
+  return car;
+}
+
+// The same world in Box2D alone, on the same clock: the level's four walls, the boxes and the
+// slots (sensors) as fixtures of static bodies, and a kinematic car driven round a circle.
+void BareBox2DScenario(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0.0f, 0.0f));
+  b2Body* car = buildBareWorld(world, boxes);
+  float time = 0.0f, pending = 0.0f;
+  for (auto _ : state)
+    stepsOfAFrame(pending, time, [&](float now) {
+      const float a = now * 0.5f;
+      car->SetLinearVelocity(b2Vec2(-3.0f * std::sin(a), 3.0f * std::cos(a)));
+      car->SetAngularVelocity(0.5f);
+      world.Step(kStep, 8, 3);
+    });
+}
+BENCHMARK(BareBox2DScenario)->Apply(scenarioSizes);
+
+// The Box2D calls the game's physics makes for the same run, and nothing else: the car's body
+// with its hull and its parking detector (a small sensor circle at its centre), driven to each
+// step's pose by velocity and set on it after the step, then its overlaps with the static
+// fixtures found in the broad phase and tested shape against shape (Box2D makes no contacts
+// between a kinematic body and static ones). This is the floor under ScenarioFrame: what is
+// left above it is the game's own code.
+void BareBox2DGameCalls(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0.0f, 0.0f));
+  b2Body* car = buildBareWorld(world, boxes);
   b2CircleShape detector;
   detector.m_radius = 0.05f;
   b2FixtureDef detectorDef;
@@ -252,12 +236,9 @@ void BareBox2DGameCalls(benchmark::State& state) {
   } overlaps{car, &world.GetContactManager().m_broadPhase, {}};
 
   float time = 0.0f, pending = 0.0f;
-  for (auto _ : state) {
-    pending += kFrame;
-    while (pending >= kStep) {
-      pending -= kStep;
-      time += kStep;
-      const float a = time * 0.5f;
+  for (auto _ : state)
+    stepsOfAFrame(pending, time, [&](float now) {
+      const float a = now * 0.5f;
       const b2Vec2 target =
           car->GetPosition() + kStep * b2Vec2(-3.0f * std::sin(a), 3.0f * std::cos(a));
       const float targetAngle = car->GetAngle() + kStep * 0.5f;
@@ -274,16 +255,10 @@ void BareBox2DGameCalls(benchmark::State& state) {
       overlaps.broadPhase->Query(&overlaps, all);
       std::sort(overlaps.found.begin(), overlaps.found.end());
       benchmark::DoNotOptimize(overlaps.found.data());
-    }
-  }
+    });
 }
-BENCHMARK(BareBox2DGameCalls)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Iterations(20000)
-    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BareBox2DGameCalls)->Apply(scenarioSizes);
 
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t) {
