@@ -100,8 +100,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     };
     std::vector<Near> near;
     b2AABB nearRegion;
-    std::uint64_t nearEdits = 0;
-    bool nearKnown = false;
+    std::uint64_t nearEdits = 0;  // layout_edits_ when `near` was looked up; 0 before that
   };
 
   // Stored in each fixture's user data.
@@ -193,7 +192,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::vector<BodyRec*> body_order_;  // creation order, for deterministic steps
   // Moves on whenever the broad phase's static proxies may have changed: fixtures made or
   // destroyed, a body freed, a static body placed, a body's type changed.
-  std::uint64_t layout_edits_ = 0;
+  std::uint64_t layout_edits_ = 1;  // from 1, so that no body has looked its list up yet
   std::vector<std::unique_ptr<BodyRec>> shared_;
   // Colliders on the shared bodies, grouped by root object: a group is looked at only when a
   // transform below its root was written since the last look.

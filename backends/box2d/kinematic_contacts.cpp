@@ -129,8 +129,7 @@ void Box2DWorld::findKinematicContacts() {
 }
 
 void Box2DWorld::refreshNear(BodyRec& rec, const b2AABB& box) {
-  if (rec.nearKnown && rec.nearEdits == layout_edits_ && rec.nearRegion.Contains(box)) return;
-  rec.nearKnown = true;
+  if (rec.nearEdits == layout_edits_ && rec.nearRegion.Contains(box)) return;
   rec.nearEdits = layout_edits_;
   rec.nearRegion = grown(box, kNearMargin);
   rec.near.clear();
