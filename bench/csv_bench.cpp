@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "online/csv_reader.hpp"
+#include "game/online/csv_reader.hpp"
 
 namespace {
 

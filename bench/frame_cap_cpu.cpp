@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/runtime.hpp"
-#include "app/window_options.hpp"
+#include "app/runners/runtime.hpp"
+#include "app/runners/window_options.hpp"
 #include "backends/sdl/frame_pacer.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"

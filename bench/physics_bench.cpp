@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/box2d/box2d_include.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/collider2d.hpp"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"

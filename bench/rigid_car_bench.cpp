@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/vehicle/pedal_behaviour.hpp"
+#include "game/vehicle/steering_wheel.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/pointer_system.hpp"
-#include "vehicle/pedal_behaviour.hpp"
-#include "vehicle/steering_wheel.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/box2d/box2d_include.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/runtime.hpp"
-#include "menus/level_manager.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/menus/level_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/scene/scene_plan.hpp"

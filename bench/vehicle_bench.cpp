@@ -6,15 +6,15 @@
 #include <cmath>
 #include <memory>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/vehicle/ackermann_steering_geometry.hpp"
+#include "game/vehicle/engine_behaviour.hpp"
+#include "game/vehicle/forces_behaviour.hpp"
+#include "game/vehicle/movement_behaviour.hpp"
+#include "game/vehicle/pedal_behaviour.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/pointer_system.hpp"
-#include "vehicle/ackermann_steering_geometry.hpp"
-#include "vehicle/engine_behaviour.hpp"
-#include "vehicle/forces_behaviour.hpp"
-#include "vehicle/movement_behaviour.hpp"
-#include "vehicle/pedal_behaviour.hpp"
 
 namespace {
 

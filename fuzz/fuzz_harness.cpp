@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless_runner.hpp"
-#include "app/runtime.hpp"
+#include "app/runners/headless_runner.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/scene/scene_plan.hpp"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.hpp"
-#include "online/ad_zone_behaviour.hpp"
-#include "online/admob_manager.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/online/ad_zone_behaviour.hpp"
+#include "game/online/admob_manager.hpp"
 #include "platform/ads/interstitial_ads.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"

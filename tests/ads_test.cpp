@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "app/runtime.hpp"
-#include "online/admob_manager.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/online/admob_manager.hpp"
 #include "platform/ads/ad_creative.hpp"
 #include "platform/ads/ad_presenter.hpp"
 #include "platform/ads/ad_settings.hpp"

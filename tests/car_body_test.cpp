@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "parking/car_behaviour.hpp"
-#include "parking/car_door_behaviour.hpp"
+#include "game/parking/car_behaviour.hpp"
+#include "game/parking/car_door_behaviour.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"

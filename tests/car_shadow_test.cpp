@@ -3,11 +3,11 @@
 // it drives forwards, and stops at the upper limit.
 #include <gtest/gtest.h>
 
-#include "parking/car_shadow_behaviour.hpp"
+#include "game/parking/car_shadow_behaviour.hpp"
+#include "game/vehicle/ackermann_steering_geometry.hpp"
+#include "game/vehicle/engine_behaviour.hpp"
+#include "game/vehicle/forces_behaviour.hpp"
 #include "store_scene.hpp"
-#include "vehicle/ackermann_steering_geometry.hpp"
-#include "vehicle/engine_behaviour.hpp"
-#include "vehicle/forces_behaviour.hpp"
 
 namespace {
 

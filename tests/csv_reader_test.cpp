@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-#include "app/runtime.hpp"
-#include "online/csv_reader.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/online/csv_reader.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/util/log.hpp"
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicle/basic_gear_behaviour.hpp"
+#include "game/vehicle/pedal_behaviour.hpp"
+#include "game/vehicle/steering_wheel.hpp"
+#include "game/vehicle/throttle_behaviour.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -13,10 +17,6 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/util/random.hpp"
 #include "tests/vehicle_test_support.hpp"
-#include "vehicle/basic_gear_behaviour.hpp"
-#include "vehicle/pedal_behaviour.hpp"
-#include "vehicle/steering_wheel.hpp"
-#include "vehicle/throttle_behaviour.hpp"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "game/vehicle/engine_behaviour.hpp"
+#include "game/vehicle/pedal_behaviour.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/util/random.hpp"
 #include "tests/vehicle_test_support.hpp"
-#include "vehicle/engine_behaviour.hpp"
-#include "vehicle/pedal_behaviour.hpp"
 
 namespace {
 

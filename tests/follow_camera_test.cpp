@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "app/runtime.hpp"
-#include "camera/screen_shake_behaviour.hpp"
-#include "camera/smooth_camera_2d.hpp"
-#include "camera/smooth_damp.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/camera/screen_shake_behaviour.hpp"
+#include "game/camera/smooth_camera_2d.hpp"
+#include "game/camera/smooth_damp.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/camera.hpp"

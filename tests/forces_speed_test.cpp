@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "game/vehicle/ackermann_steering_geometry.hpp"
+#include "game/vehicle/engine_behaviour.hpp"
+#include "game/vehicle/forces_behaviour.hpp"
+#include "game/vehicle/pedal_behaviour.hpp"
 #include "platform/ui/image.hpp"
 #include "tests/vehicle_test_support.hpp"
-#include "vehicle/ackermann_steering_geometry.hpp"
-#include "vehicle/engine_behaviour.hpp"
-#include "vehicle/forces_behaviour.hpp"
-#include "vehicle/pedal_behaviour.hpp"
 
 namespace {
 

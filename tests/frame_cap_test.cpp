@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/sdl/frame_pacer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"

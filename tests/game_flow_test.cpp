@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.hpp"
-#include "flow/game_behaviour.hpp"
-#include "online/admob_manager.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/flow/game_behaviour.hpp"
+#include "game/online/admob_manager.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "assists/ghost_track.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
+#include "game/assists/ghost_track.hpp"
 #include "tests/parking_runner.hpp"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "app/input_script.hpp"
-#include "app/run_timing.hpp"
+#include "app/runners/run_timing.hpp"
+#include "app/scripts/input_script.hpp"
 #include "backends/picture/picture_io.hpp"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
-#include "platform/render/camera.hpp"
-#include "platform/physics/collider2d.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/hitbox_view.hpp"
 #include "platform/scene/scene_manager.hpp"
-#include "platform/core/transform.hpp"
 #include "tests/parking_runner.hpp"
 
 namespace {

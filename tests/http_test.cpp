@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/curl/curl_http.hpp"
 #include "backends/picture/downloaded_picture.hpp"
 #include "platform/core/engine.hpp"

@@ -10,17 +10,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/key_controls.hpp"
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/controls/key_controls.hpp"
+#include "game/vehicle/ack_steer_behaviour.hpp"
+#include "game/vehicle/basic_gear_behaviour.hpp"
+#include "game/vehicle/pedal_behaviour.hpp"
+#include "game/vehicle/steering_wheel.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/pointer_system.hpp"
 #include "store_scene.hpp"
 #include "tests/headless_run.hpp"
-#include "vehicle/ack_steer_behaviour.hpp"
-#include "vehicle/basic_gear_behaviour.hpp"
-#include "vehicle/pedal_behaviour.hpp"
-#include "vehicle/steering_wheel.hpp"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
-#include "options/game_options.hpp"
-#include "options/left_handed_placement.hpp"
+#include "game/options/game_options.hpp"
+#include "game/options/left_handed_placement.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/rect_transform.hpp"

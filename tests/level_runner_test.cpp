@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/scene/scene_manager.hpp"

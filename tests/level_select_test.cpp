@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "game/menus/carousel_behaviour.hpp"
+#include "game/menus/level_manager.hpp"
+#include "game/menus/select_button_behaviour.hpp"
+#include "game/records/stats_manager.hpp"
 #include "menu_world.hpp"
-#include "menus/carousel_behaviour.hpp"
-#include "menus/level_manager.hpp"
-#include "menus/select_button_behaviour.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
-#include "records/stats_manager.hpp"
 
 namespace {
 

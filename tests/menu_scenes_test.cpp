@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.hpp"
-#include "menus/carousel_behaviour.hpp"
-#include "menus/load_scene.hpp"
-#include "menus/select_button_behaviour.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/menus/carousel_behaviour.hpp"
+#include "game/menus/load_scene.hpp"
+#include "game/menus/select_button_behaviour.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/vehicle/ackermann_steering_geometry.hpp"
+#include "game/vehicle/engine_behaviour.hpp"
+#include "game/vehicle/forces_behaviour.hpp"
+#include "game/vehicle/movement_behaviour.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "tests/vehicle_test_support.hpp"
-#include "vehicle/ackermann_steering_geometry.hpp"
-#include "vehicle/engine_behaviour.hpp"
-#include "vehicle/forces_behaviour.hpp"
-#include "vehicle/movement_behaviour.hpp"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // toggles with their icons, on a real store that outlives a restart of the game.
 #include <gtest/gtest.h>
 
+#include "game/menus/music_behaviour.hpp"
+#include "game/menus/sound_buttons.hpp"
+#include "game/records/settings_manager.hpp"
 #include "menu_world.hpp"
-#include "menus/music_behaviour.hpp"
-#include "menus/sound_buttons.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/image.hpp"
-#include "records/settings_manager.hpp"
 
 namespace {
 

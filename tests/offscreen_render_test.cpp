@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"

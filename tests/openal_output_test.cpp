@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/openal/openal_output.hpp"
 #include "backends/openal/wav_samples.hpp"
 #include "platform/audio/audio.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "parking/check_doors_behaviour.hpp"
-#include "parking/parking_behaviour.hpp"
+#include "game/parking/check_doors_behaviour.hpp"
+#include "game/parking/parking_behaviour.hpp"
 #include "parking_scene.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 // directly, carrying the detector) and the on-screen indicator.
 #include <string>
 
-#include "parking/parking_detector_behaviour.hpp"
-#include "parking/parking_slot_behaviour.hpp"
+#include "game/parking/parking_detector_behaviour.hpp"
+#include "game/parking/parking_slot_behaviour.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/ui/image.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assists/path_guide_behaviour.hpp"
+#include "game/assists/path_guide_behaviour.hpp"
 #include "tests/parking_runner.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"

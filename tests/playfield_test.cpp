@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/playfield_check.hpp"
-#include "app/runtime.hpp"
+#include "app/level_checks/playfield_check.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "game/records/settings_manager.hpp"
+#include "game/records/stats_data.hpp"
+#include "game/records/stats_manager.hpp"
 #include "platform/ui/text_label.hpp"
-#include "records/settings_manager.hpp"
-#include "records/stats_data.hpp"
-#include "records/stats_manager.hpp"
 #include "store_scene.hpp"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "parking/level_progress_behaviour.hpp"
-#include "parking/stats_behaviour.hpp"
-#include "parking/unlock_behaviour.hpp"
+#include "game/parking/level_progress_behaviour.hpp"
+#include "game/parking/stats_behaviour.hpp"
+#include "game/parking/unlock_behaviour.hpp"
+#include "game/records/stats_manager.hpp"
 #include "parking_scene.hpp"
 #include "platform/ui/text_label.hpp"
-#include "records/stats_manager.hpp"
 
 namespace {
 

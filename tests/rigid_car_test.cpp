@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicle/ack_motor_behaviour.hpp"
+#include "game/vehicle/ack_steer_behaviour.hpp"
+#include "game/vehicle/ackermann_kill_orthogonal_velocity.hpp"
+#include "game/vehicle/basic_gear_behaviour.hpp"
+#include "game/vehicle/pedal_behaviour.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
 #include "tests/vehicle_test_support.hpp"
-#include "vehicle/ack_motor_behaviour.hpp"
-#include "vehicle/ack_steer_behaviour.hpp"
-#include "vehicle/ackermann_kill_orthogonal_velocity.hpp"
-#include "vehicle/basic_gear_behaviour.hpp"
-#include "vehicle/pedal_behaviour.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "game/menus/fade_panel_behaviour.hpp"
+#include "game/menus/level_manager.hpp"
+#include "game/menus/load_scene.hpp"
 #include "menu_world.hpp"
-#include "menus/fade_panel_behaviour.hpp"
-#include "menus/level_manager.hpp"
-#include "menus/load_scene.hpp"
 #include "platform/ads/video_ads.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/core/scene_event.hpp"
 #include "platform/scene/json_limits.hpp"
 #include "platform/scene/scene_plan.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/reference_list.hpp"
 #include "platform/scene/registry.hpp"

@@ -3,7 +3,7 @@
 // for tests that load shipped scenes in-process and look at their layout.
 #include <memory>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/core/engine.hpp"
 
 inline std::unique_ptr<Engine> screenEngine(int width, int height) {

@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
-#include "online/link_button.hpp"
-#include "online/social_canvas_button.hpp"
+#include "game/online/link_button.hpp"
+#include "game/online/social_canvas_button.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/net/browser.hpp"
 #include "platform/util/log.hpp"

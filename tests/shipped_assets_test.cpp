@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/runtime.hpp"
-#include "platform/ads/ad_creative.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/picture/picture_io.hpp"
+#include "platform/ads/ad_creative.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/asset_refs.hpp"

@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/curl/curl_http.hpp"
 #include "backends/picture/downloaded_picture.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
-#include "online/iproduct.hpp"
-#include "online/link_button.hpp"
-#include "online/shop_controller.hpp"
+#include "game/online/iproduct.hpp"
+#include "game/online/link_button.hpp"
+#include "game/online/shop_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/net/browser.hpp"
 #include "platform/render/picture_sprite.hpp"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime.hpp"
-#include "parking/slot_arrow_behaviour.hpp"
+#include "app/runners/runtime.hpp"
+#include "game/parking/slot_arrow_behaviour.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene_manager.hpp"

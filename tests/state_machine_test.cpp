@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/state_machine/fsm_sys.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/util/log.hpp"
-#include "state_machine/fsm_sys.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "game/vehicle/ackermann_steering_geometry.hpp"
+#include "game/vehicle/steering_wheel.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "tests/vehicle_test_support.hpp"
-#include "vehicle/ackermann_steering_geometry.hpp"
-#include "vehicle/steering_wheel.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/store/preference_store.hpp"

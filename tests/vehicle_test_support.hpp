@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
 

@@ -15,12 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/runtime.hpp"
-#include "app/window_options.hpp"
+#include "app/runners/runtime.hpp"
+#include "app/runners/window_options.hpp"
 #include "backends/picture/picture_io.hpp"
 #include "backends/sdl/sdl_front_end.hpp"
 #include "backends/sdl/sdl_include.hpp"
-#include "options/game_options.hpp"
+#include "game/options/game_options.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/scene/scene_manager.hpp"

@@ -2,7 +2,7 @@
 // docs/scene-format.md (a test checks the document holds the same table).
 #include <iostream>
 
-#include "app/runtime.hpp"
+#include "app/runners/runtime.hpp"
 #include "platform/scene/reference_list.hpp"
 
 int main() {

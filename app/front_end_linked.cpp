@@ -1,6 +1,0 @@
-// Programs that link the front end's code in (the tests, the benchmarks) use it directly.
-#include "app/front_end.hpp"
-
-const FrontEndEntries* frontEnd() {
-  return &linkedFrontEnd();
-}

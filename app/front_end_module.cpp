@@ -1,7 +1,0 @@
-// The module's one exported entry point: the table of its front-end functions.
-#include "app/front_end.hpp"
-
-extern "C" __attribute__((visibility("default"))) const FrontEndEntries*
-parking_front_end_entries() {
-  return &linkedFrontEnd();
-}

@@ -1,0 +1,53 @@
+#include "game/online/shop_controller.hpp"
+
+#include "game/online/csv_reader.hpp"
+#include "game/online/iproduct.hpp"
+#include "game/online/online_settings.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/net/http_request.hpp"
+#include "platform/ui/text_label.hpp"
+#include "platform/util/log.hpp"
+
+ShopController::ShopController() {
+  const OnlineSettings settings = OnlineSettings::current();
+  url = settings.shopUrl();
+  msgOnFail = "Visit " + settings.makerUrl();
+}
+
+void ShopController::start() {
+  startRoutine(GetRequest(url));
+}
+
+Routine ShopController::GetRequest(std::string uri) {
+  auto webRequest = HttpRequest::get(engine(), uri, HttpBody::Text);
+  const ReleaseOnExit release(webRequest);
+  Ref<GameObject> msg(gameObject().findChild("message"));
+  if (msg) msg->setActive(true);
+  co_await webRequest->send();
+  if (webRequest->isNetworkError()) {
+    for (GameObject* child : gameObject().children())
+      if (child->name() != "logo" && child->name() != "message") child->setActive(false);
+    if (msg)
+      if (auto* label = msg->getComponent<TextLabel>()) label->setText(msgOnFail);
+    Log::info("WWW Error: " + webRequest->error());
+  } else {
+    ShowProducts(webRequest->text());
+    if (msg) msg->setActive(false);
+  }
+}
+
+void ShopController::ShowProducts(const std::string& data) {
+  const CsvGrid grid = CSVReader::SplitCsvGrid(data);
+  for (std::size_t y = 0; y + 1 < grid.lines(); ++y) {
+    GameObject* entry = gameObject().findChild("Product" + std::to_string(y));
+    if (!entry) continue;
+    auto* product = entry->getComponent<IProduct>();
+    if (!product) continue;
+    // Cells a short line leaves absent show as empty texts.
+    product->setProductName(grid.text(0, y));
+    product->setProductLink(grid.text(3, y));
+    product->setProductPrice(grid.text(2, y));
+    product->setProductDescription(grid.text(4, y));
+    product->setImageSource(grid.text(1, y));
+  }
+}

@@ -1,8 +1,0 @@
-#include "online/ad_behaviour.hpp"
-
-#include "online/admob_manager.hpp"
-
-void AdBehaviour::awake() {
-  if (adSystem == AdSystems::AdmobManager || adSystem == AdSystems::AdmobManagerInterstitialOnly)
-    AdmobManager::RequestInterstitial();
-}
