@@ -12,7 +12,7 @@
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
-#include "tests/screen_engine.hpp"
+#include "tests/support/screen_engine.hpp"
 
 namespace {
 

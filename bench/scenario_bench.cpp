@@ -22,7 +22,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/pointer_system.hpp"
-#include "tests/screen_engine.hpp"
+#include "tests/support/screen_engine.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Cost of the per-frame UI work on a menu-sized tree: the layout pass and a pointer hit test.
 #include <benchmark/benchmark.h>
 
-#include "tests/ui_fixture.hpp"
+#include "tests/support/ui_fixture.hpp"
 
 namespace {
 
