@@ -275,40 +275,58 @@ std::filesystem::path EngineConfig::assetFile(const std::filesystem::path& relat
 //  5. routines waiting for the end of the frame;
 //  6. pending scene changes take effect, then destroyed objects go;
 //  7. devices are updated and the frame is rendered (window only).
+// The frame, in order. Each step is a function of its own below; docs/architecture.md names them.
 void Engine::runFrame(float realDelta) {
   in_frame_ = true;
   const int steps = clock_.beginFrame(realDelta);
+  takeInput();
+  // A held frame (a crash kept on screen) only takes input and draws.
+  if (!clock_.frameHeld()) {
+    runPendingStarts();
+    runFixedSteps(steps);
+    runPendingStarts();
+    runUpdates();
+    resumeRoutines();
+  }
+  applySceneChanges();
+  updateDevices();
+  in_frame_ = false;
+  render();
+}
 
-  input_.update(clock_.unscaledDeltaTime());  // 1
+// Input axes smoothed, canvases laid out, pointer events delivered, outside work polled.
+void Engine::takeInput() {
+  input_.update(clock_.unscaledDeltaTime());
   updateCanvasLayouts(*this);
   pointers_->dispatch();
   for (auto& s : systems_)
     s->frameStart();
+}
 
-  // A held frame (a crash kept on screen) only takes input and draws.
-  if (!clock_.frameHeld()) {
-    runPendingStarts();  // 2
-    runFixedSteps(steps);
+// Routines waiting for a frame or for seconds, then those waiting for the frame's end.
+void Engine::resumeRoutines() {
+  routines_.resumeFrameWaits();
+  routines_.resumeEndOfFrameWaits();
+}
 
-    runPendingStarts();  // 3
-    runUpdates();
-
-    routines_.resumeFrameWaits();       // 4
-    routines_.resumeEndOfFrameWaits();  // 5
-  }
-
-  scenes_->applyPending();  // 6
+// A requested scene replacement takes effect; destroyed objects go.
+void Engine::applySceneChanges() {
+  scenes_->applyPending();
   flushDestroyed();
+}
 
-  audio_->update(clock_.unscaledDeltaTime());  // 7
+void Engine::updateDevices() {
+  audio_->update(clock_.unscaledDeltaTime());
   for (auto& s : systems_)
     s->frameEnd();
   input_.endFrame();
-  in_frame_ = false;
-  if (onRender) {
-    updateCanvasLayouts(*this);
-    onRender();
-  }
+}
+
+// Window runs only: the layout is brought up to date with what this frame changed, then drawn.
+void Engine::render() {
+  if (!onRender) return;
+  updateCanvasLayouts(*this);
+  onRender();
 }
 
 // Drops the gaps left by components taken off a list, and renumbers their slots. A list without

@@ -95,7 +95,8 @@ class Engine {
   // Set by a "quit" request (the ESC menu, the input script); the front end stops its loop.
   void requestQuit() { quit_requested_ = true; }
   bool quitRequested() const { return quit_requested_; }
-  // Called by the front end after step 6 of each frame (rendering); headless runs leave it unset.
+  // Called at the end of each frame (render), after the scene changes; headless runs leave it
+  // unset.
   std::function<void()> onRender;
 
   // -- used by GameObject and the scene loader ----------------------------------------------
@@ -138,8 +139,14 @@ class Engine {
   void releaseFreed();
   void addName(GameObject& object);
   void removeName(GameObject& object, const std::string& name);
+  // The frame's steps, in the order runFrame takes them.
+  void takeInput();
   void runFixedSteps(int steps);
   void runUpdates();
+  void resumeRoutines();
+  void applySceneChanges();
+  void updateDevices();
+  void render();
   static void compact(std::vector<Component*>& list, std::size_t& gaps, int Component::*slot);
 
   const ComponentRegistry& registry_;

@@ -72,7 +72,7 @@ class SceneManager {
   // frame, so that a load takes the same number of frames on every run).
   void finishBackgroundReads();
 
-  // Engine only: applies a due replacement (step 6 of the frame).
+  // Engine only: applies a due replacement (the frame's applySceneChanges).
   void applyPending();
 
   // Validates a file without building it; one message per problem, each naming the file.
