@@ -132,7 +132,10 @@ struct SdlWindow::Impl {
   float fixedDelta = 0.0f;
   bool pacedFixed = true;
   std::function<void()> beforeFrame;
+  std::function<void(const std::filesystem::path&)> screenshotSaved;
   bool playerInput = true;
+  std::chrono::steady_clock::time_point lastStep;  // when the last frame began
+  bool stepped = false;
 
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl() {
@@ -279,9 +282,10 @@ bool SdlWindow::pumpEvents() {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) {
       std::string error;
       const auto file = newScreenshotFile(userPicturesFolder(), error);
-      if (!file.empty() && saveScreenshot(file, error))
+      if (!file.empty() && saveScreenshot(file, error)) {
         Log::info("Screenshot saved to " + file.string());
-      else
+        if (impl_->screenshotSaved) impl_->screenshotSaved(file);
+      } else
         Log::error("Screenshot: " + error);
       continue;
     }
@@ -292,19 +296,29 @@ bool SdlWindow::pumpEvents() {
   return !impl_->closed;
 }
 
+bool SdlWindow::step() {
+  using Clock = std::chrono::steady_clock;
+  Impl& w = *impl_;
+  w.inputSeen = false;
+  if (!pumpEvents() || w.engine.quitRequested()) return false;
+  if (w.beforeFrame) w.beforeFrame();
+  if (w.engine.quitRequested()) return false;
+  const auto now = Clock::now();
+  const float measured = w.stepped ? std::chrono::duration<float>(now - w.lastStep).count() : 0.0f;
+  w.lastStep = now;
+  w.stepped = true;
+  w.engine.runFrame(w.fixedDelta > 0.0f ? w.fixedDelta : measured);
+  return true;
+}
+
 void SdlWindow::run(long maxFrames) {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  impl_->lastStep = Clock::now();
+  impl_->stepped = true;
   for (long n = 0; maxFrames < 0 || n < maxFrames; ++n) {
-    impl_->inputSeen = false;
-    if (!pumpEvents() || impl_->engine.quitRequested()) break;
-    if (impl_->beforeFrame) impl_->beforeFrame();
-    if (impl_->engine.quitRequested()) break;
-    const auto now = Clock::now();
-    const float measured = std::chrono::duration<float>(now - last).count();
-    last = now;
+    if (!step()) break;
+    const auto now = impl_->lastStep;
     const float fixed = impl_->fixedDelta;
-    impl_->engine.runFrame(fixed > 0.0f ? fixed : measured);
     if (fixed > 0.0f) {
       if (!impl_->pacedFixed) continue;
       const auto next =
@@ -359,6 +373,10 @@ void SdlWindow::setFixedFrameDelta(float seconds, bool paced) {
 
 void SdlWindow::setBeforeFrame(std::function<void()> hook) {
   impl_->beforeFrame = std::move(hook);
+}
+
+void SdlWindow::setScreenshotSaved(std::function<void(const std::filesystem::path&)> hook) {
+  impl_->screenshotSaved = std::move(hook);
 }
 
 void SdlWindow::setInputListener(WindowInputListener* listener) {

@@ -46,8 +46,12 @@ class SdlWindow {
   ~SdlWindow();
 
   // Runs frames until the player closes the window or the game quits; a positive maxFrames
-  // stops after that many.
+  // stops after that many. Each frame is a step(), then the wait its pace asks for.
   void run(long maxFrames = -1);
+  // One frame: the input handed over, the game's frame, the drawing; no waiting (a browser
+  // calls it at its own pace). False, running no frame, once the window was closed or the game
+  // quit.
+  bool step();
   // Handles the pending SDL events; false once the window was closed.
   bool pumpEvents();
   RgbaPicture capture();
@@ -69,6 +73,8 @@ class SdlWindow {
   void setFixedFrameDelta(float seconds, bool paced = true);
   // Runs after the frame's input was handed over and just before the frame itself.
   void setBeforeFrame(std::function<void()> hook);
+  // Called with each screenshot F12 saved (a browser offers it as a download).
+  void setScreenshotSaved(std::function<void(const std::filesystem::path&)> hook);
   // Told of the player's input as it is handed to the engine (null: nobody).
   void setInputListener(WindowInputListener* listener);
   // Whether the player's pointer, key and gamepad input reaches the game (a replay plays its

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_plan.hpp"
@@ -120,7 +121,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
   const std::filesystem::path file = scenePath(name);
   const ComponentRegistry& registry = engine_.registry();
   AsyncSceneLoad* raw = load.get();
-  load->worker_ = std::thread([raw, file, &registry, reader = prefabs()] {
+  auto read = [raw, file, &registry, reader = prefabs()] {
     ParsedScene parsed = parseSceneFile(file, file.string(), registry, reader);
     {
       std::lock_guard<std::mutex> lock(raw->mutex_);
@@ -128,7 +129,12 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
       raw->errors_ = std::move(parsed.errors);
     }
     raw->parsed_ = true;
-  });
+  };
+  try {
+    load->worker_ = std::thread(read);
+  } catch (const std::system_error&) {
+    read();  // no thread to be had (a browser page has none): the read is done here instead
+  }
   async_.push_back(load);
   return load;
 }

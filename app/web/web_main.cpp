@@ -1,0 +1,141 @@
+// The game in a browser page: the same engine, scenes, menus and window code as the desktop.
+// The page (page.js) reads its address's parameters, mounts the record store's folder and
+// fetches a replay script before this runs, then hands them over as arguments:
+//   --scene NAME  --replay FILE  --fresh-store  --seed K  --dt S
+// The browser calls each frame (emscripten_set_main_loop, on requestAnimationFrame); once a
+// replay reaches its quit, the page is given the run's result.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/cli/start_scene.hpp"
+#include "app/runners/runtime.hpp"
+#include "app/runners/window_runner.hpp"
+#include "app/scripts/window_script.hpp"
+#include "app/web/page_result.hpp"
+#include "backends/sdl/sdl_front_end.hpp"
+#include "backends/sdl/sdl_url_opener.hpp"
+#include "backends/sqlite/sqlite_preference_backend.hpp"
+#include "backends/web/page_download.hpp"
+#include "backends/web/synced_store.hpp"
+#include "game/controls/key_controls.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/util/log.hpp"
+#include "platform/util/random.hpp"
+
+namespace {
+
+// Where the page mounts the IndexedDB-backed folder (page.js).
+constexpr const char* kStoreFile = "/data/store.sqlite";
+
+struct PageRun {
+  WindowRunOptions options;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<WindowScript> script;
+  std::unique_ptr<PageResult> result;
+};
+
+PageRun* page = nullptr;
+
+// The page's arguments; false (after a message) on one it does not know or a bad value.
+bool readArguments(int argc, char** argv, WindowRunOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    char* end = nullptr;
+    if (arg == "--fresh-store") {
+      options.runtime.memoryStore = true;
+      continue;
+    }
+    if (!value) return Log::error("page: " + arg + " needs a value"), false;
+    ++i;
+    if (arg == "--scene") {
+      options.scene = value;
+    } else if (arg == "--replay") {
+      options.replay = value;
+    } else if (arg == "--seed") {
+      options.seed = std::strtoull(value, &end, 10);
+      if (*end || !*value) return Log::error(std::string("page: seed ") + value), false;
+    } else if (arg == "--dt") {
+      options.dt = std::strtof(value, &end);
+      if (*end || !(options.dt > 0.0f && options.dt <= 0.25f))
+        return Log::error(std::string("page: dt ") + value + " (0 < dt <= 0.25)"), false;
+    } else {
+      return Log::error("page: unknown argument " + arg), false;
+    }
+  }
+  return true;
+}
+
+void tellPage(const char* event, const std::string& detail) {
+  EM_ASM(
+      {
+        if (Module.parkingEvent) Module.parkingEvent(UTF8ToString($0), UTF8ToString($1));
+      },
+      event, detail.c_str());
+}
+
+void frame() {
+  const double before = emscripten_get_now();
+  const bool going = page->window->step();
+  if (going) {
+    page->result->frameRan(*page->engine, emscripten_get_now() - before);
+    if (page->engine->frameCount() == 1) tellPage("first-frame", "");
+    return;
+  }
+  emscripten_cancel_main_loop();
+  tellPage("quit", page->options.replay ? page->result->json(*page->engine) : std::string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  page = new PageRun;      // lives as long as the page
+  Log::setEchoInfo(true);  // the browser's console is the log
+  WindowRunOptions& options = page->options;
+  options.scene = "menu";
+  if (!readArguments(argc, argv, options)) return tellPage("failed", "bad page address"), 2;
+  const bool scripted = options.replay.has_value();
+  // A replay plays as a headless run does: its seed, no ads, a fresh store unless one is kept.
+  Random::seed(scripted ? options.seed
+                        : static_cast<std::uint64_t>(
+                              std::chrono::system_clock::now().time_since_epoch().count()));
+  RuntimeOptions& runtime = options.runtime;
+  if (scripted) runtime.adsDisabled = true;
+  const bool keepRecords = !runtime.memoryStore;
+  runtime.memoryStore = true;  // the kept store is set below, synced to IndexedDB
+
+  EngineConfig config;
+  config.headless = false;
+  page->engine = std::make_unique<Engine>(gameRegistry(), config);
+  Engine& engine = *page->engine;
+  installRuntime(engine, runtime);
+  if (keepRecords)
+    engine.prefs().setBackend(syncedAfterWrites(openSqlitePreferenceBackend(kStoreFile)));
+
+  setenv("SDL_VIDEODRIVER", "emscripten", 1);
+  WindowOptions window;
+  std::string error;
+  page->window = SdlWindow::open(engine, window, error);
+  if (!page->window) return tellPage("failed", "no canvas to draw on: " + error), 2;
+  installAudioDevice(engine);
+  installKeyControls(engine);
+  installSdlUrlOpener(engine);
+  page->window->setScreenshotSaved([](const std::filesystem::path& file) { offerDownload(file); });
+  if (scripted) {
+    page->script = WindowScript::start(engine, *page->window, options);
+    if (!page->script) return tellPage("failed", "the replay script cannot be read"), 2;
+  }
+  if (!loadStartScene(engine, options.scene))
+    return tellPage("failed", "no scene " + options.scene), 2;
+  page->result = std::make_unique<PageResult>(options.scene);
+  tellPage("started", options.scene);
+  emscripten_set_main_loop(frame, 0, 0);
+  return 0;
+}
