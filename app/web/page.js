@@ -1,5 +1,5 @@
 // The page around the game (run before the game's own code, inside its Module):
-// - reads the address's parameters: ?scene=NAME&replay=URL&store=memory&seed=K&dt=S
+// - reads the address's parameters: ?scene=NAME|URL.json&replay=URL&store=memory&seed=K&dt=S&headless=N
 // - keeps the record store in IndexedDB (IDBFS at /data), synced after each committed write,
 //   and holds a Web Lock on it so that a second tab is told the game is already open;
 // - fetches a replay script, which the game plays as the desktop's --replay does, and writes the
@@ -12,10 +12,14 @@
   const say = (text) => { notice.textContent = text; notice.hidden = !text; };
   const memoryStore = params.get('store') === 'memory';
   const args = [];
+  // A scene is a name of the game's, or the address of a scene file (relative to the page).
   const scene = params.get('scene');
-  if (scene !== null) args.push('--scene', scene);
+  const sceneFile = scene !== null && scene.endsWith('.json') ? scene : null;
+  if (sceneFile) args.push('--scene', '/page-scenes/' + sceneFile.replace(/^.*\//, ''));
+  else if (scene !== null) args.push('--scene', scene);
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('dt')) args.push('--dt', params.get('dt'));
+  if (params.has('headless')) args.push('--headless-frames', params.get('headless'));
   if (memoryStore) args.push('--fresh-store');
   const replay = params.get('replay');
   if (replay !== null) args.push('--replay', '/replay.txt');
@@ -73,10 +77,19 @@
       FS.syncfs(true, (err) => (err ? reject(new Error('IndexedDB: ' + err)) : resolve())));
   }
 
+  async function fetchText(address) {
+    const answer = await fetch(new URL(address, window.location.href));
+    if (!answer.ok) throw new Error(address + ' answered ' + answer.status);
+    return answer.text();
+  }
+
+  async function fetchSceneFile() {
+    FS.mkdir('/page-scenes');
+    FS.writeFile('/page-scenes/' + sceneFile.replace(/^.*\//, ''), await fetchText(sceneFile));
+  }
+
   async function fetchReplay() {
-    const answer = await fetch(new URL(replay, window.location.href));
-    if (!answer.ok) throw new Error('the replay ' + replay + ' answered ' + answer.status);
-    FS.writeFile('/replay.txt', await answer.text());
+    FS.writeFile('/replay.txt', await fetchText(replay));
   }
 
   async function setUp() {
@@ -88,6 +101,7 @@
       }
       await syncIn();
     }
+    if (sceneFile) await fetchSceneFile();
     if (replay !== null) await fetchReplay();
     return true;
   }

@@ -9,8 +9,19 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 
-void PageResult::frameRan(Engine& engine, double milliseconds) {
+namespace {
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+void PageResult::frameRan(Engine& engine, double milliseconds, double drawingMilliseconds) {
   frames_.push_back(milliseconds);
+  games_.push_back(milliseconds - drawingMilliseconds);
   if (won_) return;
   const auto games = engine.findAll<gameBehaviour>();
   if (games.empty() || games.front()->currentStateID() != GameStates::win) return;
@@ -21,14 +32,13 @@ void PageResult::frameRan(Engine& engine, double milliseconds) {
 }
 
 std::string PageResult::json(const Engine& engine) const {
-  std::vector<double> sorted = frames_;
-  std::sort(sorted.begin(), sorted.end());
   nlohmann::json out;
   out["scene"] = scene_;
   out["won"] = won_;
   out["time"] = time_;
   out["frames"] = engine.frameCount();
-  out["frameMedianMs"] = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-  out["frameWorstMs"] = sorted.empty() ? 0.0 : sorted.back();
+  out["frameMedianMs"] = median(frames_);
+  out["frameWorstMs"] = frames_.empty() ? 0.0 : *std::max_element(frames_.begin(), frames_.end());
+  out["gameMedianMs"] = median(games_);
   return out.dump();
 }

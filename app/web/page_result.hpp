@@ -9,9 +9,11 @@ class Engine;
 class PageResult {
  public:
   explicit PageResult(std::string scene) : scene_(std::move(scene)) {}
-  // After each frame: its cost in milliseconds, and the level's state.
-  void frameRan(Engine& engine, double milliseconds);
-  // One JSON object: {"scene", "won", "time", "frames", "frameMedianMs", "frameWorstMs"}.
+  // After each frame: its cost in milliseconds, the part of it spent drawing, and the level's
+  // state.
+  void frameRan(Engine& engine, double milliseconds, double drawingMilliseconds);
+  // One JSON object: {"scene", "won", "time", "frames", "frameMedianMs", "frameWorstMs",
+  // "gameMedianMs"} (the last without the drawing).
   std::string json(const Engine& engine) const;
 
  private:
@@ -19,4 +21,5 @@ class PageResult {
   bool won_ = false;
   float time_ = 0.0f;
   std::vector<double> frames_;
+  std::vector<double> games_;
 };

@@ -1,7 +1,9 @@
 // The game in a browser page: the same engine, scenes, menus and window code as the desktop.
 // The page (page.js) reads its address's parameters, mounts the record store's folder and
 // fetches a replay script before this runs, then hands them over as arguments:
-//   --scene NAME  --replay FILE  --fresh-store  --seed K  --dt S
+//   --scene NAME  --replay FILE  --fresh-store  --seed K  --dt S  --headless-frames N
+// With --headless-frames the page draws nothing: the desktop's headless runner plays the replay
+// for N frames back to back and the page is given its timing (the game's frame in WebAssembly).
 // The browser calls each frame (emscripten_set_main_loop, on requestAnimationFrame); once a
 // replay reaches its quit, the page is given the run's result.
 #include <emscripten.h>
@@ -11,9 +13,11 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/cli/start_scene.hpp"
+#include "app/runners/headless_runner.hpp"
 #include "app/runners/runtime.hpp"
 #include "app/runners/window_runner.hpp"
 #include "app/scripts/window_script.hpp"
@@ -35,6 +39,7 @@ constexpr const char* kStoreFile = "/data/store.sqlite";
 
 struct PageRun {
   WindowRunOptions options;
+  long headlessFrames = 0;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<WindowScript> script;
@@ -42,9 +47,10 @@ struct PageRun {
 };
 
 PageRun* page = nullptr;
+double drawingMs = 0.0;  // of the frame running
 
 // The page's arguments; false (after a message) on one it does not know or a bad value.
-bool readArguments(int argc, char** argv, WindowRunOptions& options) {
+bool readArguments(int argc, char** argv, WindowRunOptions& options, long& headlessFrames) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -62,6 +68,10 @@ bool readArguments(int argc, char** argv, WindowRunOptions& options) {
     } else if (arg == "--seed") {
       options.seed = std::strtoull(value, &end, 10);
       if (*end || !*value) return Log::error(std::string("page: seed ") + value), false;
+    } else if (arg == "--headless-frames") {
+      headlessFrames = std::strtol(value, &end, 10);
+      if (*end || headlessFrames <= 0)
+        return Log::error(std::string("page: headless frames ") + value), false;
     } else if (arg == "--dt") {
       options.dt = std::strtof(value, &end);
       if (*end || !(options.dt > 0.0f && options.dt <= 0.25f))
@@ -83,14 +93,32 @@ void tellPage(const char* event, const std::string& detail) {
 
 void frame() {
   const double before = emscripten_get_now();
+  drawingMs = 0.0;
   const bool going = page->window->step();
   if (going) {
-    page->result->frameRan(*page->engine, emscripten_get_now() - before);
+    page->result->frameRan(*page->engine, emscripten_get_now() - before, drawingMs);
     if (page->engine->frameCount() == 1) tellPage("first-frame", "");
     return;
   }
   emscripten_cancel_main_loop();
   tellPage("quit", page->options.replay ? page->result->json(*page->engine) : std::string());
+}
+
+int runHeadlessInPage(const WindowRunOptions& options, long frames) {
+  HeadlessOptions headless;
+  headless.scene = options.scene;
+  headless.frames = frames;
+  headless.dt = options.dt;
+  headless.seed = options.seed;
+  headless.inputFile = options.replay;
+  headless.timingFile = "-";
+  headless.runtime = options.runtime;
+  headless.runtime.memoryStore = true;
+  headless.runtime.adsDisabled = true;
+  std::ostringstream out;
+  const int status = runHeadless(headless, out);
+  tellPage("quit", out.str());
+  return status;
 }
 
 }  // namespace
@@ -100,7 +128,9 @@ int main(int argc, char** argv) {
   Log::setEchoInfo(true);  // the browser's console is the log
   WindowRunOptions& options = page->options;
   options.scene = "menu";
-  if (!readArguments(argc, argv, options)) return tellPage("failed", "bad page address"), 2;
+  if (!readArguments(argc, argv, options, page->headlessFrames))
+    return tellPage("failed", "bad page address"), 2;
+  if (page->headlessFrames > 0) return runHeadlessInPage(options, page->headlessFrames);
   const bool scripted = options.replay.has_value();
   // A replay plays as a headless run does: its seed, no ads, a fresh store unless one is kept.
   Random::seed(scripted ? options.seed
@@ -124,6 +154,12 @@ int main(int argc, char** argv) {
   std::string error;
   page->window = SdlWindow::open(engine, window, error);
   if (!page->window) return tellPage("failed", "no canvas to draw on: " + error), 2;
+  // The drawing is timed apart, so the page can tell the game's own frame from it.
+  engine.onRender = [draw = engine.onRender] {
+    const double before = emscripten_get_now();
+    draw();
+    drawingMs += emscripten_get_now() - before;
+  };
   installAudioDevice(engine);
   installKeyControls(engine);
   installSdlUrlOpener(engine);
