@@ -11,10 +11,12 @@
 
 namespace {
 
-double median(std::vector<double> values) {
+// The value `part` of the way up the sorted values (0.5: the median).
+double quantile(std::vector<double> values, double part) {
   if (values.empty()) return 0.0;
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(part * (values.size() - 1));
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
 }
 
 }  // namespace
@@ -37,8 +39,11 @@ std::string PageResult::json(const Engine& engine) const {
   out["won"] = won_;
   out["time"] = time_;
   out["frames"] = engine.frameCount();
-  out["frameMedianMs"] = median(frames_);
-  out["frameWorstMs"] = frames_.empty() ? 0.0 : *std::max_element(frames_.begin(), frames_.end());
-  out["gameMedianMs"] = median(games_);
+  out["frameMedianMs"] = quantile(frames_, 0.5);
+  out["frameP99Ms"] = quantile(frames_, 0.99);
+  const auto worst = std::max_element(frames_.begin(), frames_.end());
+  out["frameWorstMs"] = frames_.empty() ? 0.0 : *worst;
+  out["frameWorstAt"] = worst - frames_.begin() + 1;  // the frame's number, from 1
+  out["gameMedianMs"] = quantile(games_, 0.5);
   return out.dump();
 }

@@ -12,8 +12,8 @@ class PageResult {
   // After each frame: its cost in milliseconds, the part of it spent drawing, and the level's
   // state.
   void frameRan(Engine& engine, double milliseconds, double drawingMilliseconds);
-  // One JSON object: {"scene", "won", "time", "frames", "frameMedianMs", "frameWorstMs",
-  // "gameMedianMs"} (the last without the drawing).
+  // One JSON object: {"scene", "won", "time", "frames", "frameMedianMs", "frameP99Ms",
+  // "frameWorstMs", "frameWorstAt", "gameMedianMs"} (the last without the drawing).
   std::string json(const Engine& engine) const;
 
  private:
