@@ -1,6 +1,6 @@
 // The shop in the page downloads its catalogue and pictures through the browser's fetch: from a
-// loopback server it fills its entries (the served pictures appear on screen); with the server
-// stopped it fails cleanly (the download's error is logged, no entry is drawn). The catalogue's
+// loopback server it fills its entries (the served pictures appear on screen); a catalogue over
+// the desktop's 1 MiB cap is refused; with the server stopped it fails cleanly (the download's error is logged, no entry is drawn). The catalogue's
 // default address is the maker's; the browser routes it to the loopback server.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -41,7 +41,8 @@ function png(width, height, [r, g, b]) {
     chunk('IDAT', deflateSync(Buffer.concat(Array(height).fill(row)))), chunk('IEND', Buffer.alloc(0))]);
 }
 
-// The shop's server: the catalogue and its pictures, readable from any page (CORS).
+// The shop's server: the catalogue and its pictures, readable from any page (CORS); the
+// oversized catalogue is past the 1 MiB a text may have.
 async function shopServer() {
   const picture = png(64, 64, [255, 0, 0]);
   let base;
@@ -51,6 +52,9 @@ async function shopServer() {
       res.writeHead(200, { ...headers, 'Content-Type': 'text/plain' });
       res.end(`Red car,${base}red.png,9.99,https://shop.example/red,Fast car\n` +
         `Other red car,${base}red.png,12.50,https://shop.example/other,Roomy`);
+    } else if (req.url === '/oversized.txt') {
+      res.writeHead(200, { ...headers, 'Content-Type': 'text/plain' });
+      res.end('Big car,x.png,1,https://shop.example/big,' + 'x'.repeat(2 << 20));
     } else if (req.url === '/red.png') {
       res.writeHead(200, { ...headers, 'Content-Type': 'image/png' });
       res.end(picture);
@@ -82,14 +86,14 @@ async function redPixels(page) {
   }, shot);
 }
 
-async function openShop(browser, base, shopBase, log) {
+async function openShop(browser, base, shopBase, log, catalogue = 'catalogue.txt') {
   const page = await browser.newPage();
   page.on('console', (m) => log.push(m.text()));
   await page.setRequestInterception(true);
   page.on('request', async (request) => {
     if (request.url() !== kCatalogueAddress) return request.continue();
     try {
-      const answer = await fetch(shopBase + 'catalogue.txt');
+      const answer = await fetch(shopBase + catalogue);
       request.respond({ status: answer.status, headers: { 'Access-Control-Allow-Origin': '*' },
         contentType: 'text/plain', body: await answer.text() });
     } catch {
@@ -102,7 +106,7 @@ async function openShop(browser, base, shopBase, log) {
   return page;
 }
 
-test('the shop fills from a loopback server and fails cleanly with it stopped', async () => {
+test('the shop fills from a loopback server, refuses an oversized catalogue, fails cleanly with the server stopped', async () => {
   const { server, base } = await servePage();
   const shop = await shopServer();
   const browser = await launch();
@@ -115,6 +119,13 @@ test('the shop fills from a loopback server and fails cleanly with it stopped', 
     assert.ok(red > 500, `the served pictures are on screen (${red} red pixels)`);
     assert.ok(!log.some((l) => l.includes('WWW Error')), 'no download failed');
     await page.close();
+
+    log.length = 0;
+    const oversized = await openShop(browser, base, shop.base, log, 'oversized.txt');
+    await wait(4000);
+    assert.ok(log.some((l) => l.includes('WWW Error') && l.includes('larger than the 1 MiB')),
+      'a catalogue over its cap is refused:\n' + log.join('\n'));
+    await oversized.close();
 
     await new Promise((resolve) => shop.server.close(resolve));
     log.length = 0;
