@@ -1,5 +1,7 @@
 #include "backends/sqlite/pending_writes.hpp"
 
+#include <system_error>
+
 #include "backends/sqlite/preference_rows.hpp"
 #include "backends/sqlite/sqlite_handle.hpp"
 
@@ -42,7 +44,14 @@ void PendingWrites::add(std::string_view key, PreferenceValue value,
     auto it = entries_.find(key);
     if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
     it->second = {{std::move(value), std::move(attachment)}, next_version_++};
-    if (!worker_.joinable() && !stopping_) worker_ = std::thread([this] { run(); });
+    if (!worker_.joinable() && !stopping_) {
+      // Where no thread can start (a browser page), the value waits in memory, read as
+      // written, and the close names it if it was never stored.
+      try {
+        worker_ = std::thread([this] { run(); });
+      } catch (const std::system_error&) {
+      }
+    }
   }
   wake_.notify_one();
 }
