@@ -11,11 +11,13 @@
 #include "app/cli/log_file.hpp"
 #include "app/level_checks/check_level.hpp"
 #include "app/runners/headless_runner.hpp"
+#include "app/runners/run_limits.hpp"
 #include "app/runners/runtime.hpp"
 #include "app/runners/window_runner.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
+#include "platform/util/printable.hpp"
 
 namespace {
 
@@ -132,7 +134,7 @@ int checkScenes(const std::vector<std::string>& files, const RuntimeOptions& run
   int problems = 0;
   for (const auto& file : files) {
     for (const auto& message : engine.scenes().checkFile(file)) {
-      std::fprintf(stderr, "%s\n", message.c_str());
+      std::fprintf(stderr, "%s\n", printable(message, true).c_str());
       ++problems;
     }
   }
@@ -204,12 +206,17 @@ int run(int argc, char** argv, LogFile& logFile) {
       if (arg == "--scene") {
         headless.scene = *v;
       } else if (arg == "--frames") {
-        if (!parseNumber(*v, &headless.frames) || headless.frames < 0)
-          return usageError("--frames expects a whole number of 0 or more, got \"" + *v + "\"");
+        if (!parseNumber(*v, &headless.frames) || headless.frames < 0 ||
+            headless.frames > kMaxRunFrames)
+          return usageError("--frames expects a whole number from 0 to " +
+                            std::to_string(kMaxRunFrames) + ", got \"" + *v + "\"");
         framesGiven = true;
       } else if (arg == "--dt") {
-        if (!parseFloat(*v, &headless.dt) || !(headless.dt > 0.0f))
-          return usageError("--dt expects a positive number of seconds, got \"" + *v + "\"");
+        if (!parseFrameDelta(*v, &headless.dt))
+          return usageError(
+              "--dt expects a frame delta in seconds from 0.0001 to 0.3333 (a"
+              " decimal number), got \"" +
+              *v + "\"");
       } else if (arg == "--seed") {
         if (!parseNumber(*v, &headless.seed))
           return usageError("--seed expects a whole number of 0 or more, got \"" + *v + "\"");

@@ -26,6 +26,9 @@ struct HttpLimits {
   long maxRedirects = 5;
   std::size_t textBodyCap = std::size_t{1} << 20;     // 1 MiB
   std::size_t pictureBodyCap = std::size_t{8} << 20;  // 8 MiB
+  // The decoded pixels of one screen's pictures together; each picture is at most 4096x4096
+  // (64 MiB) on its own.
+  std::size_t picturePixelBudget = std::size_t{64} << 20;
 
   std::size_t capFor(HttpBody body) const {
     return body == HttpBody::Text ? textBodyCap : pictureBodyCap;
