@@ -213,6 +213,21 @@ TEST(RunTiming, MedianAndNinetyNinthPercentileByNearestRank) {
   EXPECT_EQ(nlohmann::json::parse(RunTiming().json("x"))["frame_us"], nlohmann::json::object());
 }
 
+// Past the frames it keeps one by one, the figures come from a histogram of buckets 1% wide: the
+// median and 99th percentile within 1%, the mean and the worst exact.
+TEST(RunTiming, LongRunsKeepTheirFiguresWithinOnePercent) {
+  RunTiming timing;
+  constexpr int kFrames = 300000;  // frame i took 1 + i % 1000 microseconds
+  for (int i = 0; i < kFrames; ++i)
+    timing.addFrame((1 + i % 1000) * 1e-6);
+  const auto j = nlohmann::json::parse(timing.json("x"));
+  EXPECT_EQ(j["frames"], kFrames);
+  EXPECT_NEAR(j["frame_us"]["median"].get<double>(), 500.5, 5.0);
+  EXPECT_NEAR(j["frame_us"]["p99"].get<double>(), 990.0, 9.9);
+  EXPECT_DOUBLE_EQ(j["frame_us"]["max"].get<double>(), 1000.0);
+  EXPECT_DOUBLE_EQ(j["frame_us"]["mean"].get<double>(), 500.5);
+}
+
 // The window, sound and network libraries stay out of a headless run until it draws: they come
 // with the front-end module beside the binary. LD_DEBUG=files has the dynamic loader name every
 // library it opens.

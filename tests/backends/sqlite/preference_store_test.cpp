@@ -336,7 +336,9 @@ TEST_F(SqliteStore, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreTakesOver)
     const auto aside = asideFiles(file_.parent_path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_THAT(error, HasSubstr("\"" + file_.string() + "\" is damaged"));
-    if (damage.reason) EXPECT_THAT(error, HasSubstr(damage.reason));
+    if (damage.reason) {
+      EXPECT_THAT(error, HasSubstr(damage.reason));
+    }
     EXPECT_THAT(error, HasSubstr("moved it to \"" + aside[0].string() + "\""));
     EXPECT_THAT(aside[0].filename().string(), testing::StartsWith("store.sqlite.damaged-"));
     // Compared as booleans: a byte dump of a database helps nobody.
