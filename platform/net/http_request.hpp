@@ -72,6 +72,12 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   long responseCode() const { return status_; }
   const std::string& text() const { return text_; }
   const RgbaPicture& picture() const { return picture_; }
+  // Hands the picture over (it is left empty), so that a large one is never copied.
+  RgbaPicture takePicture() {
+    RgbaPicture out = std::move(picture_);
+    picture_ = {};
+    return out;
+  }
 
   // -- transport side ------------------------------------------------------------------------
   void complete(long status, std::string text, RgbaPicture picture);
