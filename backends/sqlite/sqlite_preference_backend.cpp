@@ -187,20 +187,20 @@ bool lockedByAnotherProcess(const fs::path& file) {
   return held;
 }
 
-// SQLite takes a WAL or a rollback journal beside an empty file as left over and deletes it,
-// with whatever records it holds. Unless a game is creating the file at this moment (it then
-// holds the file's lock), such a pair is moved aside like a damaged store.
+// SQLite takes a WAL beside an empty file as left over and deletes it, with the records it holds.
+// Unless a game is creating the file at this moment (it then holds the file's lock), such a pair
+// is moved aside like a damaged store. A rollback journal beside an empty file is different: it
+// holds the pages as they were before a transaction, and before a store's first transaction
+// there were none (a game killed while creating the store leaves one), so SQLite's removal of it
+// loses nothing.
 std::optional<OpenFailure> checkEmptyBesideLog(const fs::path& file) {
   std::error_code ec;
   if (fs::file_size(file, ec) != 0 || ec) return std::nullopt;
-  for (const char* suffix : {"-wal", "-journal"}) {
-    const std::uintmax_t bytes = companionBytes(file, suffix);
-    if (bytes == 0 || lockedByAnotherProcess(file)) continue;
-    return OpenFailure{true, "it is empty while " + quoted(fs::path(file.native() + suffix)) +
-                                 " beside it holds " + std::to_string(bytes) +
-                                 " bytes, which opening it would delete"};
-  }
-  return std::nullopt;
+  const std::uintmax_t bytes = companionBytes(file, "-wal");
+  if (bytes == 0 || lockedByAnotherProcess(file)) return std::nullopt;
+  return OpenFailure{true, "it is empty while " + quoted(fs::path(file.native() + "-wal")) +
+                               " beside it holds " + std::to_string(bytes) +
+                               " bytes, which opening it would delete"};
 }
 
 // Writes the journals an earlier run left beside the file (see store_journal.hpp), each in one

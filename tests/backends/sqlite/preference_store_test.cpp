@@ -255,12 +255,6 @@ TEST_F(SqliteStore, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreTakesOver)
          writeBytes(file, "");
        },
        "is empty while"},
-      {"an empty file beside a rollback journal",
-       [](const fs::path& file) {
-         writeBytes(file, "");
-         writeBytes(file.string() + "-journal", std::string(512, '\x17'));
-       },
-       "-journal\" beside it holds 512 bytes"},
       {"a store beside the WAL of another database",
        [](const fs::path& file) {
          makeFilledStore(file);
