@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/cli/log_file.hpp"
+#include "app/runners/run_limits.hpp"
 
 namespace {
 
@@ -84,7 +85,9 @@ const std::vector<Option> kOptions = {
        return std::string();
      }},
     {"--store", "FILE", OptionRuns::WindowAndHeadless,
-     "the record store (default: the user's data directory)",
+     "the record store (default: the user's data directory); games may share one: the better "
+     "record is kept, and what another game's lock holds back at exit waits in FILE.unsaved-... "
+     "beside it for the next start",
      [](CommandLine& l, const std::string& v) {
        l.headless.runtime.storeFile = v;
        return std::string();
@@ -104,10 +107,13 @@ const std::vector<Option> kOptions = {
      "screen or window size in pixels, at most 4096x4096 (default 1280x720; the software "
      "renderer cannot draw larger screens)",
      setSize},
-    {"--frames", "N", OptionRuns::WindowAndHeadless, "stop after N frames (headless runs need it)",
+    {"--frames", "N", OptionRuns::WindowAndHeadless,
+     "stop after N frames, at most 100,000,000 (headless runs need it)",
      [](CommandLine& l, const std::string& v) {
-       if (!parseNumber(v, &l.headless.frames) || l.headless.frames < 0)
-         return "--frames expects a whole number of 0 or more, got " + quoted(v);
+       if (!parseNumber(v, &l.headless.frames) || l.headless.frames < 0 ||
+           l.headless.frames > kMaxRunFrames)
+         return "--frames expects a whole number from 0 to " + std::to_string(kMaxRunFrames) +
+                ", got " + quoted(v);
        l.framesGiven = true;
        return std::string();
      }},
@@ -118,10 +124,13 @@ const std::vector<Option> kOptions = {
        return std::string();
      }},
     {"--dt", "S", OptionRuns::WindowAndHeadless,
-     "frame delta in seconds (default 1/60); the window steps by it with --record and --replay",
+     "frame delta in seconds, a decimal number from 0.0001 to 0.3333 (default 1/60); the window "
+     "steps by it with --record and --replay",
      [](CommandLine& l, const std::string& v) {
-       if (!parseFloat(v, &l.headless.dt) || !(l.headless.dt > 0.0f))
-         return "--dt expects a positive number of seconds, got " + quoted(v);
+       if (!parseFrameDelta(v, &l.headless.dt))
+         return "--dt expects a frame delta in seconds from 0.0001 to 0.3333 (a decimal number), "
+                "got " +
+                quoted(v);
        return std::string();
      }},
     {"--seed", "K", OptionRuns::WindowAndHeadless, "random seed (default 0)",
@@ -200,7 +209,9 @@ const std::vector<Option> kOptions = {
      }},
     {"--timing", "FILE", OptionRuns::Headless,
      "after the run, write one JSON object: the start scene's load time, each frame's cost "
-     "(mean, median, 99th percentile, worst) and the scene's tear-down time; - writes it after "
+     "(mean, median, 99th percentile, worst; exact for the first 65,536 frames, the median and "
+     "99th percentile within 1% beyond, in a fixed amount of memory) and the scene's tear-down "
+     "time; - writes it after "
      "the trace on standard output (tools/bench/make_scenario.py writes the benchmark scenario "
      "for it)",
      [](CommandLine& l, const std::string& v) {

@@ -14,6 +14,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
+#include "platform/util/printable.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ int checkScenes(const std::vector<std::string>& files, const RuntimeOptions& run
   int problems = 0;
   for (const auto& file : files) {
     for (const auto& message : engine.scenes().checkFile(file)) {
-      std::fprintf(stderr, "%s\n", message.c_str());
+      std::fprintf(stderr, "%s\n", printable(message, true).c_str());
       ++problems;
     }
   }

@@ -128,7 +128,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
     if (!player.prepareFrame()) break;
     const auto frameStart = RunTiming::Clock::now();
     engine.runFrame(options.dt);
-    timing.frame(frameStart);
+    // Frame costs are kept only when asked for.
+    if (options.timingFile) timing.frame(frameStart);
     if (!items.empty()) {
       nlohmann::ordered_json line;  // keeps "frame" and "time" first, then the items as given
       line["frame"] = engine.frameCount();
@@ -140,7 +141,9 @@ int runHeadless(const HeadlessOptions& options, std::ostream& traceOut) {
     }
   }
   traceOut.flush();
-  const int status = options.screenshot ? writeScreenshot(engine, *options.screenshot) : 0;
+  // A script line that could not be played makes the run a failed one, as bad input does.
+  const int shot = options.screenshot ? writeScreenshot(engine, *options.screenshot) : 0;
+  const int status = player.failed() ? 2 : shot;
   if (!options.timingFile) return status;
   const auto tearDownStart = RunTiming::Clock::now();
   engine.destroySceneObjects();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include <nlohmann/json.hpp>
 
@@ -21,27 +20,64 @@ double milliseconds(double seconds) {
 
 }  // namespace
 
+void RunTiming::addFrame(double seconds) {
+  if (!(seconds >= 0.0)) seconds = 0.0;  // a clock read that went backwards
+  min_ = count_ == 0 ? seconds : std::min(min_, seconds);
+  max_ = std::max(max_, seconds);
+  sum_ += seconds;
+  ++count_;
+  if (histogram_.empty() && exact_.size() < kExactFrames) {
+    exact_.push_back(seconds);
+    return;
+  }
+  if (histogram_.empty()) {
+    histogram_.assign(kBuckets, 0);
+    for (double s : exact_)
+      addToHistogram(s);
+    exact_.clear();
+    exact_.shrink_to_fit();
+  }
+  addToHistogram(seconds);
+}
+
+void RunTiming::addToHistogram(double seconds) {
+  const double steps = seconds > kSmallest ? std::log(seconds / kSmallest) / std::log(kGrowth) : 0;
+  const auto bucket = static_cast<std::size_t>(std::min(steps, double(kBuckets - 1)));
+  ++histogram_[bucket];
+}
+
+double RunTiming::ranked(std::uint64_t rank) const {
+  if (histogram_.empty()) {
+    std::vector<double> sorted = exact_;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(rank - 1), sorted.end());
+    return sorted[rank - 1];
+  }
+  std::uint64_t seen = 0;
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    seen += histogram_[b];
+    if (seen < rank) continue;
+    // The bucket's middle, on the log scale it is cut on.
+    const double middle = kSmallest * std::pow(kGrowth, static_cast<double>(b) + 0.5);
+    return std::clamp(middle, min_, max_);
+  }
+  return max_;
+}
+
 std::string RunTiming::json(const std::string& scene) const {
   nlohmann::ordered_json out;
   out["scene"] = scene;
   out["load_ms"] = milliseconds(loadSeconds_);
-  out["frames"] = frameSeconds_.size();
+  out["frames"] = count_;
   nlohmann::ordered_json frames = nlohmann::ordered_json::object();
-  if (!frameSeconds_.empty()) {
-    std::vector<double> sorted = frameSeconds_;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t n = sorted.size();
+  if (count_ > 0) {
+    const std::uint64_t n = count_;
     // Nearest rank: the smallest value with at least that share of the frames at or below it.
-    const auto at = [&](double share) {
-      const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(n)));
-      return sorted[std::clamp<std::size_t>(rank, 1, n) - 1];
-    };
-    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
-    const double sum = std::accumulate(sorted.begin(), sorted.end(), 0.0);
-    frames["mean"] = microseconds(sum / static_cast<double>(sorted.size()));
+    const auto rank = static_cast<std::uint64_t>(std::ceil(0.99 * static_cast<double>(n)));
+    const double median = n % 2 ? ranked(n / 2 + 1) : (ranked(n / 2) + ranked(n / 2 + 1)) / 2.0;
+    frames["mean"] = microseconds(sum_ / static_cast<double>(n));
     frames["median"] = microseconds(median);
-    frames["p99"] = microseconds(at(0.99));
-    frames["max"] = microseconds(sorted.back());
+    frames["p99"] = microseconds(ranked(std::clamp<std::uint64_t>(rank, 1, n)));
+    frames["max"] = microseconds(max_);
   }
   out["frame_us"] = frames;
   out["teardown_ms"] = milliseconds(tearDownSeconds_);

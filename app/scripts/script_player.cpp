@@ -74,6 +74,7 @@ void ScriptPlayer::apply(const ScriptEvent& e) {
 }
 
 void ScriptPlayer::warn(const ScriptEvent& e, const std::string& what) {
+  failed_ = true;
   Log::error(label_ + ":" + std::to_string(e.line) + ": " + what);
 }
 

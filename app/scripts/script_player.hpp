@@ -26,6 +26,9 @@ class ScriptPlayer {
   bool prepareFrame();
   // True once every event was applied.
   bool finished() const { return next_ >= script_.events.size(); }
+  // A line could not be played (it names an object, component or operation that is not there):
+  // the run is a failed one, as bad input is.
+  bool failed() const { return failed_; }
 
  private:
   void apply(const ScriptEvent& e);
@@ -39,4 +42,5 @@ class ScriptPlayer {
   std::size_t next_ = 0;
   std::map<std::string, int> held_;
   int next_pointer_ = kMaxScriptPointer + 1;
+  bool failed_ = false;
 };

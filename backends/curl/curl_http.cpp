@@ -1,9 +1,13 @@
 #include "backends/curl/curl_http.hpp"
 
+#include "backends/curl/picture_decode_queue.hpp"
+
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/engine_system.hpp"
@@ -11,11 +15,17 @@
 
 namespace {
 
-// The multi handle, shared by the transport and every transfer so that whichever goes last
-// frees it after the easy handles are gone.
+class CurlTransfer;
+
+// The multi handle and the picture decoder's thread, shared by the transport and every transfer
+// so that whichever goes last frees them after the easy handles are gone.
 struct CurlMulti {
   CURLM* handle = nullptr;
-  CurlMulti() {
+  PictureDecodeQueue pictures;
+  // Transfers whose body is being decoded; the transport hands their results over each frame.
+  std::vector<CurlTransfer*> decoding;
+  CurlMulti(PictureDecoder decoder, std::size_t pictureBudget)
+      : pictures(std::move(decoder), pictureBudget) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (initialised) handle = curl_multi_init();
   }
@@ -28,14 +38,13 @@ struct CurlMulti {
 
 class CurlTransfer : public HttpTransfer {
  public:
-  CurlTransfer(std::shared_ptr<CurlMulti> multi, HttpRequest& request, const HttpLimits& limits,
-               const PictureDecoder& decoder)
-      : multi_(std::move(multi)),
-        request_(request),
-        cap_(limits.capFor(request.body())),
-        decoder_(decoder) {}
+  CurlTransfer(std::shared_ptr<CurlMulti> multi, HttpRequest& request, const HttpLimits& limits)
+      : multi_(std::move(multi)), request_(request), cap_(limits.capFor(request.body())) {}
 
-  ~CurlTransfer() override { detach(); }
+  ~CurlTransfer() override {
+    detach();
+    stopDecoding();
+  }
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
 
@@ -79,18 +88,36 @@ class CurlTransfer : public HttpTransfer {
     } else if (code != CURLE_OK) {
       request_.fail(detail);
     } else if (request_.body() == HttpBody::Picture) {
-      RgbaPicture picture;
-      std::string why;
-      if (!decoder_ || !decoder_(body, picture, why))
-        request_.fail("the answer is not a picture: " + (decoder_ ? why : "no decoder"));
-      else
-        request_.complete(status, {}, std::move(picture));
+      // Decoded on the queue's thread; the request completes in a later frame (see delivered).
+      status_ = status;
+      decode_ = multi_->pictures.submit(std::move(body));
+      multi_->decoding.push_back(this);
     } else {
       request_.complete(status, std::move(body), {});
     }
   }
 
+  // Completes the request once its picture is decoded; true when it did (or it has none).
+  bool delivered() {
+    if (!decode_) return true;
+    if (!decode_->done.load()) return false;
+    const std::shared_ptr<PictureDecodeQueue::Job> job = std::move(decode_);
+    if (job->decoded)
+      request_.complete(status_, {}, std::move(job->picture));
+    else
+      request_.fail("the answer is not a picture: " + job->error);
+    return true;
+  }
+
  private:
+  void stopDecoding() {
+    if (!decode_) return;
+    decode_->cancelled.store(true);
+    decode_.reset();
+    auto& list = multi_->decoding;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+
   static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
     auto& t = *static_cast<CurlTransfer*>(self);
     const std::size_t bytes = size * count;
@@ -112,7 +139,8 @@ class CurlTransfer : public HttpTransfer {
   std::shared_ptr<CurlMulti> multi_;
   HttpRequest& request_;
   std::size_t cap_;
-  const PictureDecoder& decoder_;
+  std::shared_ptr<PictureDecodeQueue::Job> decode_;
+  long status_ = 0;
   CURL* easy_ = nullptr;
   std::string body_;
   bool over_cap_ = false;
@@ -122,13 +150,12 @@ class CurlTransfer : public HttpTransfer {
 class CurlHttpTransport : public HttpTransport, public EngineSystem {
  public:
   CurlHttpTransport(HttpLimits limits, PictureDecoder decoder, int frameWaitMs)
-      : multi_(std::make_shared<CurlMulti>()),
+      : multi_(std::make_shared<CurlMulti>(std::move(decoder), limits.picturePixelBudget)),
         limits_(limits),
-        decoder_(std::move(decoder)),
         frame_wait_ms_(frameWaitMs) {}
 
   std::unique_ptr<HttpTransfer> start(HttpRequest& request) override {
-    auto transfer = std::make_unique<CurlTransfer>(multi_, request, limits_, decoder_);
+    auto transfer = std::make_unique<CurlTransfer>(multi_, request, limits_);
     transfer->begin(limits_);
     return transfer;
   }
@@ -150,12 +177,23 @@ class CurlHttpTransport : public HttpTransport, public EngineSystem {
       const CURLcode code = message->data.result;
       if (transfer) transfer->finished(code);
     }
+    if (frame_wait_ms_ > 0 && !multi_->decoding.empty()) multi_->pictures.waitIdle(frame_wait_ms_);
+    // A completed request may release others (its routine ends): take the list as it stands.
+    std::vector<CurlTransfer*> waiting = multi_->decoding;
+    for (CurlTransfer* transfer : waiting) {
+      auto& list = multi_->decoding;
+      auto it = std::find(list.begin(), list.end(), transfer);
+      if (it == list.end() || !transfer->delivered()) continue;
+      list.erase(std::find(list.begin(), list.end(), transfer));
+    }
   }
+
+  // The scene is replaced: the next screen's pictures have the whole budget.
+  void tearDownBegins() override { multi_->pictures.newScreen(); }
 
  private:
   std::shared_ptr<CurlMulti> multi_;
   HttpLimits limits_;
-  PictureDecoder decoder_;
   int frame_wait_ms_;
 };
 

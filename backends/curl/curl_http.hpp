@@ -1,6 +1,7 @@
 #pragma once
 // HTTP on libcurl's multi interface: every transfer of the engine advances without blocking in
-// the engine's frame start, so a slow server never stalls a frame.
+// the engine's frame start, so a slow server never stalls a frame; pictures are decoded off the
+// main thread and handed over at a later frame start.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@
 class Engine;
 class EngineSystem;
 
-// Turns a downloaded body into pixels; false with the reason when it is not a picture.
+// Turns a downloaded body into pixels; false with the reason when it is not a picture. Runs on a
+// thread of its own (see picture_decode_queue.hpp).
 using PictureDecoder =
     std::function<bool(const std::string& bytes, RgbaPicture& out, std::string& error)>;
 

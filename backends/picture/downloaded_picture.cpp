@@ -9,8 +9,14 @@
 namespace {
 
 // A PNG names its size in its first chunk and a JPEG in its frame header; a huge one would take
-// gigabytes once decoded.
-constexpr std::uint32_t kMaxSide = 8192;
+// gigabytes once decoded. 4096x4096 is 64 MiB of pixels.
+constexpr std::uint32_t kMaxSide = 4096;
+
+std::string tooLarge(std::uint64_t width, std::uint64_t height) {
+  return "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+         " pixels, more than the " + std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) +
+         " allowed";
+}
 
 std::uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
@@ -77,12 +83,19 @@ bool decodeDownloadedPicture(const std::string& bytes, RgbaPicture& out, std::st
   }
   if (jpeg) jpegSize(bytes, width, height);
   if (width > kMaxSide || height > kMaxSide) {
-    error = "the picture is larger than " + std::to_string(kMaxSide) + " pixels a side";
+    error = tooLarge(width, height);
     return false;
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (!decodePicture(std::span<const std::uint8_t>(data, bytes.size()), out, error)) {
     error = "the picture does not decode: " + error;
+    return false;
+  }
+  // A size the header did not tell (a JPEG whose frame header lies past the segments read).
+  if (static_cast<std::uint32_t>(out.width) > kMaxSide ||
+      static_cast<std::uint32_t>(out.height) > kMaxSide) {
+    error = tooLarge(static_cast<std::uint32_t>(out.width), static_cast<std::uint32_t>(out.height));
+    out = {};
     return false;
   }
   return true;

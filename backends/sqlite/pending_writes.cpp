@@ -1,23 +1,15 @@
 #include "backends/sqlite/pending_writes.hpp"
 
+#include <memory>
 #include <system_error>
 
-#include "backends/sqlite/preference_rows.hpp"
 #include "backends/sqlite/sqlite_handle.hpp"
+#include "backends/sqlite/store_transaction.hpp"
 
 struct PendingWrites::Connection {
   SqliteConnection db;  // declared before the statements, so it is closed after them
-  SqliteStatement upsert;
-  SqliteStatement upsertAttachment;
+  std::optional<StoreStatements> statements;
 };
-
-namespace {
-// Steps a statement whose values `bound` says were bound; resets it either way.
-bool step(sqlite3_stmt* statement, int bound) {
-  StatementUse use(statement);
-  return bound == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
-}
-}  // namespace
 
 PendingWrites::PendingWrites(std::string file) : file_(std::move(file)) {}
 
@@ -25,11 +17,11 @@ PendingWrites::~PendingWrites() {
   finish(std::chrono::milliseconds(0));
 }
 
-std::optional<PendingWrites::Waiting> PendingWrites::find(std::string_view key) const {
+bool PendingWrites::holdsAny(std::span<const PreferenceWrite> writes) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = entries_.find(key);
-  if (it == entries_.end()) return std::nullopt;
-  return it->second.waiting;
+  for (const PreferenceWrite& w : writes)
+    if (entries_.find(w.key) != entries_.end()) return true;
+  return false;
 }
 
 bool PendingWrites::holds(std::string_view key) const {
@@ -37,16 +29,41 @@ bool PendingWrites::holds(std::string_view key) const {
   return entries_.find(key) != entries_.end();
 }
 
-void PendingWrites::add(std::string_view key, PreferenceValue value,
-                        std::optional<std::string> attachment) {
+std::optional<PreferenceValue> PendingWrites::over(std::string_view key,
+                                                   std::optional<PreferenceValue> stored) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(key);
+  if (it != entries_.end())
+    for (const PreferenceWrite& w : it->second.writes)
+      stored = applied(w, stored);
+  return stored;
+}
+
+std::optional<std::optional<std::string>> PendingWrites::attachmentOver(
+    std::string_view key, std::optional<PreferenceValue> stored) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<std::optional<std::string>> attachment;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return attachment;
+  for (const PreferenceWrite& w : it->second.writes) {
+    if (!admits(w, stored)) continue;
+    stored = w.value;
+    attachment = w.attachment;
+  }
+  return attachment;
+}
+
+void PendingWrites::add(std::span<const PreferenceWrite> writes) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
-    it->second = {{std::move(value), std::move(attachment)}, next_version_++};
+    for (const PreferenceWrite& w : writes) {
+      Entry& entry = entries_[w.key];
+      if (entry.writes.empty() || !foldInto(entry.writes.back(), w)) entry.writes.push_back(w);
+      entry.version = next_version_++;
+    }
     if (!worker_.joinable() && !stopping_) {
-      // Where no thread can start (a browser page), the value waits in memory, read as
-      // written, and the close names it if it was never stored.
+      // Where no thread can start (a browser page), the values wait in memory, read as
+      // written, and the close names them if they were never stored.
       try {
         worker_ = std::thread([this] { run(); });
       } catch (const std::system_error&) {
@@ -56,7 +73,7 @@ void PendingWrites::add(std::string_view key, PreferenceValue value,
   wake_.notify_one();
 }
 
-std::vector<std::string> PendingWrites::finish(std::chrono::milliseconds lastTry) {
+std::vector<PreferenceWrite> PendingWrites::finish(std::chrono::milliseconds lastTry) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!stopping_) give_up_at_ = std::chrono::steady_clock::now() + lastTry;
@@ -65,9 +82,9 @@ std::vector<std::string> PendingWrites::finish(std::chrono::milliseconds lastTry
   wake_.notify_one();
   if (worker_.joinable()) worker_.join();
   std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<std::string> left;
+  std::vector<PreferenceWrite> left;
   for (const auto& [key, entry] : entries_)
-    left.push_back(key);
+    left.insert(left.end(), entry.writes.begin(), entry.writes.end());
   return left;
 }
 
@@ -77,15 +94,22 @@ void PendingWrites::run() {
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || !entries_.empty(); });
     if (entries_.empty()) break;  // stopping with nothing left
-    std::vector<Snapshot> batch;
-    for (const auto& [key, entry] : entries_)
-      batch.push_back({key, entry.waiting, entry.version});
+    // Everything that waits goes in one transaction, so a group written together stays together.
+    std::vector<PreferenceWrite> batch;
+    std::vector<Snapshot> taken;
+    for (const auto& [key, entry] : entries_) {
+      batch.insert(batch.end(), entry.writes.begin(), entry.writes.end());
+      taken.push_back({key, entry.version});
+    }
     lock.unlock();
-    const bool written = writeAll(connection, batch);
+    SqliteError error;
+    const bool written =
+        connect(connection) &&
+        writeInOneTransaction(connection.db.get(), *connection.statements, batch, error);
     lock.lock();
     if (written) {
-      // A newer value that arrived meanwhile stays for the next round.
-      for (const Snapshot& s : batch) {
+      // A newer write that arrived meanwhile stays for the next round.
+      for (const Snapshot& s : taken) {
         auto it = entries_.find(s.key);
         if (it != entries_.end() && it->second.version == s.version) entries_.erase(it);
       }
@@ -105,32 +129,9 @@ bool PendingWrites::connect(Connection& connection) const {
   sqlite3_busy_timeout(raw, kTryBusyTimeoutMs);
   SqliteError error;
   if (!execute(raw, "PRAGMA synchronous = FULL", error)) return false;
-  auto upsert = preparePersistent(raw, kUpsertPreference, error);
-  auto upsertAttachment = upsert ? preparePersistent(raw, kUpsertAttachment, error) : std::nullopt;
-  if (!upsertAttachment) return false;
+  auto statements = prepareStoreStatements(raw, error);
+  if (!statements) return false;
+  connection.statements = std::move(statements);
   connection.db = std::move(db);
-  connection.upsert = std::move(*upsert);
-  connection.upsertAttachment = std::move(*upsertAttachment);
   return true;
-}
-
-bool PendingWrites::writeAll(Connection& connection, const std::vector<Snapshot>& batch) const {
-  if (!connect(connection)) return false;
-  sqlite3* db = connection.db.get();
-  SqliteError error;
-  if (!execute(db, "BEGIN IMMEDIATE", error)) return false;
-  for (const Snapshot& s : batch) {
-    if (!step(connection.upsert.get(),
-              bindPreferenceRow(connection.upsert.get(), s.key, s.waiting.value)) ||
-        (s.waiting.attachment &&
-         !step(connection.upsertAttachment.get(),
-               bindAttachmentRow(connection.upsertAttachment.get(), s.key, s.waiting.value,
-                                 *s.waiting.attachment)))) {
-      execute(db, "ROLLBACK", error);
-      return false;
-    }
-  }
-  if (execute(db, "COMMIT", error)) return true;
-  execute(db, "ROLLBACK", error);
-  return false;
 }

@@ -1,19 +1,21 @@
 #pragma once
 // Writes the store could not take at once (another process holds the file's lock, a passing
 // failure): kept in memory, where reads find them, and retried on a thread of their own until
-// they are durable. The frame never waits for the file.
+// they are durable. The frame never waits for the file. A conditional write is compared again
+// with what the file holds when the retry writes it.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "platform/store/preference_store.hpp"
+#include "platform/store/preference_write.hpp"
 
 class PendingWrites {
  public:
@@ -23,19 +25,23 @@ class PendingWrites {
   PendingWrites(const PendingWrites&) = delete;
   PendingWrites& operator=(const PendingWrites&) = delete;
 
-  struct Waiting {
-    PreferenceValue value;
-    std::optional<std::string> attachment;  // written with the value in one transaction
-  };
-
-  // The newest value waiting for `key`.
-  std::optional<Waiting> find(std::string_view key) const;
+  bool holdsAny(std::span<const PreferenceWrite> writes) const;
   bool holds(std::string_view key) const;
-  // Keeps the value (replacing an older one of the same key) and wakes the retry thread.
-  void add(std::string_view key, PreferenceValue value, std::optional<std::string> attachment);
+  // What `key` holds once its waiting writes land on `stored`.
+  std::optional<PreferenceValue> over(std::string_view key,
+                                      std::optional<PreferenceValue> stored) const;
+  // The attachment of the last waiting write that changes `key` from `stored`; nothing when no
+  // waiting write changes it (the file's attachment then stands).
+  std::optional<std::optional<std::string>> attachmentOver(
+      std::string_view key, std::optional<PreferenceValue> stored) const;
 
-  // Tries for at most `lastTry` more, stops the thread and returns the keys still not written.
-  std::vector<std::string> finish(std::chrono::milliseconds lastTry);
+  // Keeps the writes (a group stays one transaction: every try writes all that wait) and wakes
+  // the retry thread. A write that has the same effect folded into the one waiting before it
+  // replaces it, so a key waits with one write in the common case.
+  void add(std::span<const PreferenceWrite> writes);
+
+  // Tries for at most `lastTry` more, stops the thread and returns the writes still not made.
+  std::vector<PreferenceWrite> finish(std::chrono::milliseconds lastTry);
 
   // How long one try waits for another process's lock.
   static constexpr int kTryBusyTimeoutMs = 250;
@@ -44,12 +50,11 @@ class PendingWrites {
 
  private:
   struct Entry {
-    Waiting waiting;
+    std::vector<PreferenceWrite> writes;  // in the order they were made
     std::uint64_t version = 0;
   };
   struct Snapshot {
     std::string key;
-    Waiting waiting;
     std::uint64_t version;
   };
 
@@ -57,8 +62,6 @@ class PendingWrites {
   void run();
   // Opens the thread's own connection on first use.
   bool connect(Connection& connection) const;
-  // Writes all of them in one transaction; false when the file would not take them.
-  bool writeAll(Connection& connection, const std::vector<Snapshot>& batch) const;
 
   std::string file_;
   mutable std::mutex mutex_;

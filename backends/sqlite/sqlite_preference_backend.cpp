@@ -1,5 +1,8 @@
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +19,10 @@
 #include "backends/sqlite/pending_writes.hpp"
 #include "backends/sqlite/preference_rows.hpp"
 #include "backends/sqlite/sqlite_handle.hpp"
+#include "backends/sqlite/store_journal.hpp"
+#include "backends/sqlite/store_transaction.hpp"
 #include "platform/util/log.hpp"
+#include "platform/util/printable.hpp"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +43,11 @@ const std::string kCreateSchema =
     std::to_string(kSchemaVersion) + ";";
 // Attachments sit in a table of their own next to prefs, keeping a copy of the value they were
 // written with: a read gives the attachment only while that still is the key's value.
+// The journals already written into the store, by file name (see mergeJournals).
+constexpr const char* kCreateMergedJournals =
+    "CREATE TABLE IF NOT EXISTS merged_journals(name TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID";
+constexpr std::string_view kInsertMergedJournal =
+    "INSERT INTO merged_journals(name) VALUES(?1) ON CONFLICT(name) DO NOTHING";
 constexpr const char* kCreateAttachments =
     "CREATE TABLE IF NOT EXISTS attachments(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
     " value NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
@@ -45,87 +56,70 @@ std::string quoted(const fs::path& file) {
   return "\"" + file.string() + "\"";
 }
 
-bool isLockedOut(int rc) {
-  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-}
-
-struct Statements {
-  SqliteStatement select;
-  SqliteStatement upsert;
-  SqliteStatement selectAttachment;
-  SqliteStatement upsertAttachment;
-};
-
 class SqlitePreferenceBackend final : public PreferenceBackend {
  public:
-  SqlitePreferenceBackend(fs::path file, SqliteConnection db, Statements statements,
+  SqlitePreferenceBackend(fs::path file, SqliteConnection db, StoreStatements statements,
                           std::string sqliteName)
       : file_(std::move(file)),
         db_(std::move(db)),
         statements_(std::move(statements)),
         pending_(std::move(sqliteName)) {}
 
+  // What another process's lock still holds back at exit goes to a journal beside the file,
+  // written into the store at the next start; only when even that fails is it lost.
   ~SqlitePreferenceBackend() override {
-    const std::vector<std::string> lost = pending_.finish(kLastTryAtExit);
-    if (lost.empty()) return;
+    const std::vector<PreferenceWrite> left = pending_.finish(kLastTryAtExit);
+    if (left.empty()) return;
     std::string keys;
-    for (const auto& key : lost)
-      keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
-    Log::error("Preference store " + quoted(file_) + ": " + std::to_string(lost.size()) +
-               " value(s) could not be written before exit and are lost: " + keys);
+    for (const PreferenceWrite& w : left)
+      if (keys.find("\"" + w.key + "\"") == std::string::npos)
+        keys += (keys.empty() ? "\"" : ", \"") + w.key + "\"";
+    const std::string what = std::to_string(left.size()) + " value(s) (" + printable(keys) +
+                             ") could not be written before exit";
+    auto saved = saveStoreJournal(file_, left);
+    if (const auto* journal = std::get_if<fs::path>(&saved)) {
+      Log::error("Preference store " + quoted(file_) + ": " + what + "; kept in " +
+                 quoted(*journal) + " and written into the store at the next start");
+      return;
+    }
+    Log::error("Preference store " + quoted(file_) + ": " + what + " and are lost (" +
+               std::get<std::string>(saved) + ")");
   }
 
   std::optional<PreferenceValue> read(std::string_view key) override {
-    if (auto waiting = pending_.find(key)) return waiting->value;
-    sqlite3_stmt* statement = statements_.select.get();
-    StatementUse use(statement);
-    int rc = bindPreferenceKey(statement, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return decodePreferenceRow(statement);
-    if (rc != SQLITE_DONE) reportOnce("read", key, "");
-    return std::nullopt;
+    std::optional<PreferenceValue> stored;
+    SqliteError error;
+    const bool ok = selectValue(db_.get(), statements_.select.get(), key, stored, error);
+    // A key waiting to be written reads as this run made it, whatever the file says now.
+    if (pending_.holds(key)) return pending_.over(key, std::move(stored));
+    if (!ok) report("read", key, error.message, "");
+    return stored;
   }
 
-  // Tries once, without waiting for another process's lock. A value the file does not take at
-  // once is kept (reads see it) and written by the retry thread; false says it is not durable
-  // yet. A newer value of a key that is still waiting waits behind it, so the last one wins.
-  bool write(std::string_view key, const PreferenceValue& value) override {
-    if (pending_.holds(key)) {
-      pending_.add(key, value, std::nullopt);
-      return false;
-    }
-    const int rc = upsert(key, value);
-    if (rc == SQLITE_DONE) return true;
-    if (!isLockedOut(rc)) reportOnce("write", key, kKeptText);
-    pending_.add(key, value, std::nullopt);
-    return false;
-  }
-
-  // The same, with the value and its attachment in one transaction.
-  bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
-                           std::string_view data) override {
-    if (pending_.holds(key)) {
-      pending_.add(key, value, std::string(data));
+  // Tries once, without waiting for another process's lock. Writes the file does not take at
+  // once are kept (reads see them) and written by the retry thread, all in one transaction and
+  // compared again there; false says they are not durable yet. A write of a key that is still
+  // waiting waits behind it, so they land in the order they were made.
+  bool commit(std::span<const PreferenceWrite> writes) override {
+    if (writes.empty()) return true;
+    if (pending_.holdsAny(writes)) {
+      pending_.add(writes);
       return false;
     }
     SqliteError error;
-    if (execute(db_.get(), "BEGIN IMMEDIATE", error)) {
-      if (upsert(key, value) == SQLITE_DONE && upsertAttachment(key, value, data) &&
-          execute(db_.get(), "COMMIT", error))
-        return true;
-      const int rc = sqlite3_extended_errcode(db_.get());
-      const std::string why = lastError(db_.get()).message;
-      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-      if (!isLockedOut(rc)) report("write", key, why, kKeptText);
-    } else if (!isLockedOut(error.code)) {
-      report("write", key, error.message, kKeptText);
-    }
-    pending_.add(key, value, std::string(data));
+    if (writeInOneTransaction(db_.get(), statements_, writes, error)) return true;
+    if (!isLockedOut(error.code)) report("write", writes.front().key, error.message, kKeptText);
+    pending_.add(writes);
     return false;
   }
 
   std::optional<std::string> readAttachment(std::string_view key) override {
-    if (auto waiting = pending_.find(key)) return waiting->attachment;
+    if (pending_.holds(key)) {
+      std::optional<PreferenceValue> stored;
+      SqliteError error;
+      selectValue(db_.get(), statements_.select.get(), key, stored, error);
+      if (auto waiting = pending_.attachmentOver(key, std::move(stored))) return *waiting;
+    }
     sqlite3_stmt* statement = statements_.selectAttachment.get();
     StatementUse use(statement);
     int rc = bindPreferenceKey(statement, key);
@@ -135,45 +129,24 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
       const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
       return bytes ? std::string(bytes, size) : std::string();
     }
-    if (rc != SQLITE_DONE) reportOnce("read the attachment of", key, "");
+    if (rc != SQLITE_DONE) report("read the attachment of", key, lastError(db_.get()).message, "");
     return std::nullopt;
   }
 
  private:
   static constexpr std::string_view kKeptText = "; kept in memory and retried";
 
-  // One statement in autocommit mode is its own durable transaction. SQLITE_DONE when stored.
-  int upsert(std::string_view key, const PreferenceValue& value) {
-    sqlite3_stmt* statement = statements_.upsert.get();
-    StatementUse use(statement);
-    int rc = bindPreferenceRow(statement, key, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    return rc;
-  }
-
-  bool upsertAttachment(std::string_view key, const PreferenceValue& value, std::string_view data) {
-    sqlite3_stmt* statement = statements_.upsertAttachment.get();
-    StatementUse use(statement);
-    int rc = bindAttachmentRow(statement, key, value, data);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    return rc == SQLITE_DONE;
-  }
-
-  void reportOnce(std::string_view action, std::string_view key, std::string_view after) {
-    report(action, key, lastError(db_.get()).message, after);
-  }
-
   // A failing disk fails every call; one line per kind of failure is enough to diagnose it.
   void report(std::string_view action, std::string_view key, const std::string& message,
               std::string_view after) {
     if (!reported_.insert(std::string(action) + ":" + message).second) return;
     Log::error("Preference store " + quoted(file_) + ": could not " + std::string(action) + " \"" +
-               std::string(key) + "\" (" + message + ")" + std::string(after));
+               printable(key) + "\" (" + message + ")" + std::string(after));
   }
 
   fs::path file_;
   SqliteConnection db_;  // declared before the statements, so it is closed after them
-  Statements statements_;
+  StoreStatements statements_;
   std::set<std::string> reported_;
   PendingWrites pending_;
 };
@@ -191,6 +164,85 @@ OpenFailure failureFrom(const SqliteError& error) {
   bool damaged =
       error.code == SQLITE_NOTADB || error.code == SQLITE_CORRUPT || error.code == SQLITE_FORMAT;
   return {damaged, error.message, isLockedOut(error.code)};
+}
+
+std::uintmax_t companionBytes(const fs::path& file, const char* suffix) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(fs::path(file.native() + suffix), ec);
+  return ec ? 0 : size;
+}
+
+// Whether another process holds any of SQLite's locks on the file (the lock bytes SQLite uses
+// from offset 2^30: pending, reserved and the shared range).
+bool lockedByAnotherProcess(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = 0x40000000;
+  probe.l_len = 2 + 510;
+  const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
+// SQLite takes a WAL beside an empty file as left over and deletes it, with the records it holds.
+// Unless a game is creating the file at this moment (it then holds the file's lock), such a pair
+// is moved aside like a damaged store. A rollback journal beside an empty file is different: it
+// holds the pages as they were before a transaction, and before a store's first transaction
+// there were none (a game killed while creating the store leaves one), so SQLite's removal of it
+// loses nothing.
+std::optional<OpenFailure> checkEmptyBesideLog(const fs::path& file) {
+  std::error_code ec;
+  if (fs::file_size(file, ec) != 0 || ec) return std::nullopt;
+  const std::uintmax_t bytes = companionBytes(file, "-wal");
+  if (bytes == 0 || lockedByAnotherProcess(file)) return std::nullopt;
+  return OpenFailure{true, "it is empty while " + quoted(fs::path(file.native() + "-wal")) +
+                               " beside it holds " + std::to_string(bytes) +
+                               " bytes, which opening it would delete"};
+}
+
+// Writes the journals an earlier run left beside the file (see store_journal.hpp), each in one
+// transaction that also records its name, so none is applied twice; a merged journal is removed.
+void mergeJournals(sqlite3* db, StoreStatements& statements, const fs::path& file) {
+  for (const fs::path& journal : storeJournalsBeside(file)) {
+    auto loaded = loadStoreJournal(journal);
+    if (const auto* why = std::get_if<std::string>(&loaded)) {
+      Log::error("Preference store " + quoted(file) + ": the journal " + quoted(journal) +
+                 " cannot be merged (" + *why + "); it is left as it is");
+      continue;
+    }
+    const StoreJournal& found = std::get<StoreJournal>(loaded);
+    const std::string name = journal.filename().string();
+    bool mergedBefore = false;
+    SqliteError error;
+    const bool written =
+        writeInOneTransaction(db, statements, found.writes, error, [&](SqliteError& inner) {
+          auto insert = preparePersistent(db, kInsertMergedJournal, inner);
+          if (!insert) return false;
+          StatementUse use(insert->get());
+          if (bindPreferenceKey(insert->get(), name) != SQLITE_OK ||
+              sqlite3_step(insert->get()) != SQLITE_DONE) {
+            inner = lastError(db);
+            return false;
+          }
+          // A journal merged before (its file outlived the merge) writes nothing again.
+          mergedBefore = sqlite3_changes(db) == 0;
+          return !mergedBefore;
+        });
+    if (!written && !mergedBefore) {
+      Log::error("Preference store " + quoted(file) + ": the journal " + quoted(journal) +
+                 " could not be merged (" + error.message + "); it stays for the next start");
+      continue;
+    }
+    std::error_code ec;
+    fs::remove(journal, ec);
+    if (written)
+      Log::info("Preference store " + quoted(file) + ": wrote the " +
+                std::to_string(found.writes.size()) + " value(s) an earlier run kept in " +
+                quoted(journal) + " when the store was busy at its exit");
+  }
 }
 
 // Reads the header and schema; a file that is not a database or is cut short fails here.
@@ -247,32 +299,23 @@ std::optional<OpenFailure> checkHeader(const fs::path& file) {
   return std::nullopt;
 }
 
-std::variant<Statements, OpenFailure> prepareStatements(sqlite3* db) {
+// Stores written before attachments or journals existed get their tables here, once the file has
+// passed its checks.
+std::variant<StoreStatements, OpenFailure> prepareStatements(sqlite3* db) {
   SqliteError error;
-  auto select = preparePersistent(db, kSelectPreference, error);
-  auto upsert = select ? preparePersistent(db, kUpsertPreference, error) : std::nullopt;
-  if (upsert) return Statements{std::move(*select), std::move(*upsert), nullptr, nullptr};
   // A plain SQL error here means the prefs table lacks the columns or the key constraint.
-  if (error.code == SQLITE_ERROR)
-    return OpenFailure{true, "its prefs table has another layout: " + error.message};
-  return failureFrom(error);
-}
-
-// Stores written before attachments existed get their table here, once the file has passed
-// its checks.
-std::optional<OpenFailure> prepareAttachments(sqlite3* db, Statements& statements) {
-  SqliteError error;
-  if (!execute(db, kCreateAttachments, error)) return failureFrom(error);
-  auto select = preparePersistent(db, kSelectAttachment, error);
-  auto upsert = select ? preparePersistent(db, kUpsertAttachment, error) : std::nullopt;
-  if (!upsert) {
+  if (!preparePersistent(db, kSelectPreference, error) ||
+      !preparePersistent(db, kUpsertPreference, error)) {
     if (error.code == SQLITE_ERROR)
-      return OpenFailure{true, "its attachments table has another layout: " + error.message};
+      return OpenFailure{true, "its prefs table has another layout: " + error.message};
     return failureFrom(error);
   }
-  statements.selectAttachment = std::move(*select);
-  statements.upsertAttachment = std::move(*upsert);
-  return std::nullopt;
+  if (!execute(db, kCreateAttachments, error) || !execute(db, kCreateMergedJournals, error))
+    return failureFrom(error);
+  if (auto statements = prepareStoreStatements(db, error)) return std::move(*statements);
+  if (error.code == SQLITE_ERROR)
+    return OpenFailure{true, "its attachments table has another layout: " + error.message};
+  return failureFrom(error);
 }
 
 // This SQLite takes names starting "file:" as URIs (with options such as mode=memory) and
@@ -286,19 +329,17 @@ fs::path plainFileName(const fs::path& file) {
 // a sound store. The new file gets its first pages in the rollback journal mode, before WAL is
 // turned on, so no other connection ever sees a WAL beside an empty file (which SQLite would
 // take as left over and delete).
-std::variant<Statements, OpenFailure> checkOrCreate(sqlite3* db) {
+std::variant<StoreStatements, OpenFailure> checkOrCreate(sqlite3* db) {
   SqliteError error;
   if (!execute(db, "BEGIN IMMEDIATE", error)) return failureFrom(error);
   bool fresh = false;
-  std::variant<Statements, OpenFailure> result;
+  std::variant<StoreStatements, OpenFailure> result;
   if (auto failure = checkContents(db, fresh))
     result = *failure;
   else if (fresh && !execute(db, kCreateSchema.c_str(), error))
     result = failureFrom(error);
   else
     result = prepareStatements(db);
-  if (auto* ready = std::get_if<Statements>(&result))
-    if (auto failure = prepareAttachments(db, *ready)) result = *failure;
   if (std::holds_alternative<OpenFailure>(result)) {
     execute(db, "ROLLBACK", error);
     return result;
@@ -328,6 +369,7 @@ OpenResult tryOpen(const fs::path& file) {
   fs::file_status status = fs::status(file, ec);
   if (fs::exists(status) && !fs::is_regular_file(status))
     return OpenFailure{false, "it is not a regular file"};
+  if (auto failure = checkEmptyBesideLog(file)) return *failure;
   if (auto failure = checkHeaderSettled(file)) return *failure;
 
   const std::string sqliteName = plainFileName(file).string();
@@ -345,11 +387,12 @@ OpenResult tryOpen(const fs::path& file) {
   auto statements = checkOrCreate(raw);
   if (auto* failure = std::get_if<OpenFailure>(&statements)) return *failure;
   if (auto failure = configureJournal(raw, file)) return *failure;
+  mergeJournals(raw, std::get<StoreStatements>(statements), file);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // From here on a locked file makes a write wait in memory, not the frame (see write).
   sqlite3_busy_timeout(raw, 0);
   return std::make_unique<SqlitePreferenceBackend>(
-      file, std::move(db), std::move(std::get<Statements>(statements)), sqliteName);
+      file, std::move(db), std::move(std::get<StoreStatements>(statements)), sqliteName);
 }
 
 // SQLite gives up at once, without its busy wait, where waiting could deadlock (two games
@@ -377,6 +420,27 @@ void takeCachePagesOneByOne() {
   (void)once;
 }
 
+// Whether the main file, read without the WAL beside it, is a sound store: then what made it look
+// damaged is a log that belongs to another database. Checked on a copy, so that nothing touches
+// the file or its log before they are moved aside.
+bool mainFileAloneIsSound(const fs::path& file) {
+  std::error_code ec;
+  const fs::path copy = fs::temp_directory_path(ec) /
+                        ("parking-store-check-" + std::to_string(::getpid()) + ".sqlite");
+  if (ec || !fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec)) return false;
+  bool sound = false;
+  {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteConnection db(raw);
+    bool fresh = false;
+    sound = rc == SQLITE_OK && !checkContents(raw, fresh) && !fresh;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    fs::remove(fs::path(copy.native() + suffix), ec);
+  return sound;
+}
+
 std::unique_ptr<PreferenceBackend> inMemory(const fs::path& file, std::string_view why) {
   Log::error("Preference store " + quoted(file) + " cannot be used (" + std::string(why) +
              "); settings and records are kept in memory for this run only");
@@ -396,15 +460,21 @@ std::unique_ptr<PreferenceBackend> openSqlitePreferenceBackend(const fs::path& f
   const OpenFailure failure = std::get<OpenFailure>(result);
   if (!failure.damaged) return inMemory(file, failure.reason);
 
-  const std::string damaged = "it is damaged (" + failure.reason + ")";
+  std::string reason = failure.reason;
+  if (companionBytes(file, "-wal") > 0 && mainFileAloneIsSound(file))
+    reason = "its write-ahead log " + quoted(fs::path(file.native() + "-wal")) +
+             " belongs to another database: the file alone is a sound store, read through the"
+             " log it is not (" +
+             reason + ")";
+  const std::string damaged = "it is damaged (" + reason + ")";
   MoveAsideResult moved = moveDamagedFileAside(file);
   if (!moved.moved) return inMemory(file, damaged + " and moving it aside failed: " + moved.error);
 
   result = tryOpenWhileLocked(file);
   const std::string movedText = "moved it to " + quoted(moved.aside);
   if (auto* backend = std::get_if<std::unique_ptr<PreferenceBackend>>(&result)) {
-    Log::error("Preference store " + quoted(file) + " is damaged (" + failure.reason + "); " +
-               movedText + " and started a fresh store");
+    Log::error("Preference store " + quoted(file) + " is damaged (" + reason + "); " + movedText +
+               " and started a fresh store");
     return std::move(*backend);
   }
   return inMemory(file, damaged + "; " + movedText + ", but a fresh store failed too: " +

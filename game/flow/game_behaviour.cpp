@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
+#include "platform/store/preference_store.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/util/format.hpp"
@@ -261,7 +262,11 @@ void gameBehaviour::onPausedExit() {
 }
 
 void gameBehaviour::onPlayerWinEnter() {
-  eventOnPlayerWin.Invoke();
+  {
+    // The win's records (time, stars, level, the ghost's track) land in one transaction.
+    PreferenceStore::Group result(engine().prefs());
+    eventOnPlayerWin.Invoke();
+  }
   _gameOverTimer = 0.0f;
 }
 

@@ -32,7 +32,8 @@ void selectButtonBehaviour::onEnable() {
   _time = self.findChild("Text");
   _image = getComponent<Image>();
   _buttonNormal = _image ? _image->sprite : Sprite{};
-  if (StatsManager::level() == 0) StatsManager::setLevel(1);
+  // A level another game opened since this one read the key is never lowered back to 1.
+  if (StatsManager::level() == 0) StatsManager::setIntByNameIfHigher("level", 1);
   _sceneName = "level_" + std::to_string(level);
 }
 

@@ -10,6 +10,15 @@ class CsvGrid {
   CsvGrid() = default;
   CsvGrid(std::size_t columns, std::size_t lines)
       : columns_(columns), lines_(lines), cells_(columns * lines) {}
+  // A grid that was not made, with the reason (a text whose grid would be too large); it has no
+  // cells.
+  static CsvGrid refusedBecause(std::string why) {
+    CsvGrid grid;
+    grid.refusal_ = std::move(why);
+    return grid;
+  }
+  bool refused() const { return !refusal_.empty(); }
+  const std::string& refusal() const { return refusal_; }
 
   std::size_t columns() const { return columns_; }
   std::size_t lines() const { return lines_; }
@@ -29,4 +38,5 @@ class CsvGrid {
   std::size_t columns_ = 0;
   std::size_t lines_ = 0;
   std::vector<std::optional<std::string>> cells_;  // line by line
+  std::string refusal_;
 };

@@ -33,6 +33,11 @@ void CSVReader::start() {
     }
   }
   const CsvGrid grid = SplitCsvGrid(text);
+  if (grid.refused()) {
+    Log::error("CSVReader on " + gameObject().path() +
+               ": the text file is refused: " + grid.refusal());
+    return;
+  }
   Log::info("size = " + std::to_string(grid.columns()) + "," + std::to_string(grid.lines()));
   DebugOutputGrid(grid);
 }

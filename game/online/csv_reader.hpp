@@ -15,8 +15,13 @@ class CSVReader : public Component {
 
   void start() override;
 
+  // The grid holds one cell for every column of every line, so a short text of many commas
+  // and many line feeds would ask for a huge one: past this many cells it is refused.
+  static constexpr std::size_t kMaxGridCells = 1'000'000;
+
   // (W + 1) columns by (L + 1) lines: L lines of text (split at every line feed), W the most
   // fields on any line. The last column and line stay absent; "" becomes " in every field.
+  // A grid of more than kMaxGridCells cells is refused (see CsvGrid::refused), naming its size.
   static CsvGrid SplitCsvGrid(const std::string& csvText);
   // The fields of one line, quotes and doubled quotes left as they are.
   static std::vector<std::string> SplitCsvLine(const std::string& line);

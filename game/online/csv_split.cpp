@@ -86,6 +86,13 @@ CsvGrid CSVReader::SplitCsvGrid(const std::string& csvText) {
   std::size_t width = 0;
   for (const auto& fields : lines)
     width = std::max(width, fields.size());
+  // Both counts are at most the text's length plus one, so the product cannot overflow.
+  const std::size_t cells = (width + 1) * (lines.size() + 1);
+  if (cells > kMaxGridCells)
+    return CsvGrid::refusedBecause("its grid would be " + std::to_string(width + 1) +
+                                   " columns by " + std::to_string(lines.size() + 1) + " lines (" +
+                                   std::to_string(cells) + " cells), more than " +
+                                   std::to_string(kMaxGridCells));
   CsvGrid grid(width + 1, lines.size() + 1);
   for (std::size_t y = 0; y < lines.size(); ++y)
     for (std::size_t x = 0; x < lines[y].size(); ++x)

@@ -1,5 +1,7 @@
 #include "game/online/shop_controller.hpp"
 
+#include <exception>
+
 #include "game/online/csv_reader.hpp"
 #include "game/online/iproduct.hpp"
 #include "game/online/online_settings.hpp"
@@ -25,19 +27,34 @@ Routine ShopController::GetRequest(std::string uri) {
   if (msg) msg->setActive(true);
   co_await webRequest->send();
   if (webRequest->isNetworkError()) {
-    for (GameObject* child : gameObject().children())
-      if (child->name() != "logo" && child->name() != "message") child->setActive(false);
-    if (msg)
-      if (auto* label = msg->getComponent<TextLabel>()) label->setText(msgOnFail);
+    showFailure();
     Log::info("WWW Error: " + webRequest->error());
-  } else {
-    ShowProducts(webRequest->text());
+  } else if (ShowProducts(webRequest->text())) {
     if (msg) msg->setActive(false);
   }
 }
 
-void ShopController::ShowProducts(const std::string& data) {
-  const CsvGrid grid = CSVReader::SplitCsvGrid(data);
+void ShopController::showFailure() {
+  for (GameObject* child : gameObject().children())
+    if (child->name() != "logo" && child->name() != "message") child->setActive(false);
+  if (GameObject* msg = gameObject().findChild("message")) {
+    msg->setActive(true);
+    if (auto* label = msg->getComponent<TextLabel>()) label->setText(msgOnFail);
+  }
+}
+
+bool ShopController::ShowProducts(const std::string& data) {
+  CsvGrid grid;
+  try {
+    grid = CSVReader::SplitCsvGrid(data);
+  } catch (const std::exception& e) {
+    grid = CsvGrid::refusedBecause(e.what());
+  }
+  if (grid.refused()) {
+    showFailure();
+    Log::error("Shop catalogue " + url + " is refused: " + grid.refusal());
+    return false;
+  }
   for (std::size_t y = 0; y + 1 < grid.lines(); ++y) {
     GameObject* entry = gameObject().findChild("Product" + std::to_string(y));
     if (!entry) continue;
@@ -50,4 +67,5 @@ void ShopController::ShowProducts(const std::string& data) {
     product->setProductDescription(grid.text(4, y));
     product->setImageSource(grid.text(1, y));
   }
+  return true;
 }

@@ -62,7 +62,7 @@ Routine ShopLink::GetRequest(std::string uri) {
   GameObject* holder = _inputImage ? _inputImage->findChild("Image") : nullptr;
   Image* image = holder ? holder->getComponent<Image>() : nullptr;
   if (!image) co_return;
-  const RgbaPicture& picture = webRequest->picture();
-  if (auto sprite = makeSprite(picture, {0, 0, picture.width, picture.height}, {0.5f, 0.5f}))
+  // The whole picture, from x 0, y 0, its pivot at the centre; taken over, not copied.
+  if (auto sprite = makeSprite(webRequest->takePicture(), {0.5f, 0.5f}))
     image->sprite = std::move(*sprite);
 }

@@ -22,9 +22,10 @@ void levelProgressBehaviour::noteCompletedSlot() {
 void levelProgressBehaviour::saveProgress() {
   // Set from code the number may be anything: the next level is computed without overflow.
   const int next = levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
-  if (StatsManager::level() < next) StatsManager::setLevel(next);
-  const std::string key = "level_" + std::to_string(levelNumber) + "_stars";
-  if (_earnedStars > StatsManager::GetIntByName(key)) StatsManager::setIntByName(key, _earnedStars);
+  // Both compared by the store as it writes (another game may have raised them meanwhile).
+  StatsManager::setIntByNameIfHigher("level", next);
+  StatsManager::setIntByNameIfHigher("level_" + std::to_string(levelNumber) + "_stars",
+                                     _earnedStars);
   for (std::size_t i = 0; i < starObjects.size(); ++i)
     if (GameObject* star = starObjects[i].get())
       star->setActive(static_cast<int>(i) < _earnedStars);

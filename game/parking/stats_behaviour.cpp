@@ -25,16 +25,15 @@ void statsBehaviour::setEndingTime() {
   _timing = false;
 }
 
+// The comparison with the stored best is the store's, made as it writes: another game on the
+// same store may have stored a better one since this level started.
 void statsBehaviour::calculateAndSaveTime() {
-  const float stored = StatsManager::GetFloatByName(statsVariableName);
   _result = _endingTime - _startingTime;
-  if (_result > 0.0f && (stored == 0.0f || stored > _result))
-    StatsManager::setFloatByName(statsVariableName, _result);
+  if (_result > 0.0f) StatsManager::setFloatByNameIfLowerOrNone(statsVariableName, _result);
 }
 
 void statsBehaviour::saveScore() {
-  if (StatsManager::GetFloatByName(statsVariableName) < _result)
-    StatsManager::setFloatByName(statsVariableName, _result);
+  StatsManager::setFloatByNameIfHigher(statsVariableName, _result);
 }
 
 void statsBehaviour::getScore() {

@@ -30,6 +30,18 @@ void StatsManager::setStringByName(const std::string& name, const std::string& v
   if (PreferenceStore* prefs = runningPrefs()) prefs->setString(name, value);
 }
 
+void StatsManager::setIntByNameIfHigher(const std::string& name, int value) {
+  if (PreferenceStore* prefs = runningPrefs()) prefs->setIntIfHigher(name, value);
+}
+
+void StatsManager::setFloatByNameIfHigher(const std::string& name, float value) {
+  if (PreferenceStore* prefs = runningPrefs()) prefs->setFloatIfHigher(name, value);
+}
+
+void StatsManager::setFloatByNameIfLowerOrNone(const std::string& name, float value) {
+  if (PreferenceStore* prefs = runningPrefs()) prefs->setFloatIfLowerOrNone(name, value);
+}
+
 int StatsManager::score() {
   return GetIntByName("score");
 }

@@ -23,4 +23,12 @@ class StatsManager {
   static void setIntByName(const std::string& name, int value);
   static void setFloatByName(const std::string& name, float value);
   static void setStringByName(const std::string& name, const std::string& value);
+
+  // "Store it if it is better" as one conditional write: the store compares with the value the
+  // key holds at the moment of writing, so a better record that another game stored since this
+  // one read the key is never overwritten by a worse one.
+  static void setIntByNameIfHigher(const std::string& name, int value);
+  static void setFloatByNameIfHigher(const std::string& name, float value);
+  // A stored 0 counts as no value yet (a level never timed).
+  static void setFloatByNameIfLowerOrNone(const std::string& name, float value);
 };

@@ -26,6 +26,9 @@ struct HttpLimits {
   long maxRedirects = 5;
   std::size_t textBodyCap = std::size_t{1} << 20;     // 1 MiB
   std::size_t pictureBodyCap = std::size_t{8} << 20;  // 8 MiB
+  // The decoded pixels of one screen's pictures together; each picture is at most 4096x4096
+  // (64 MiB) on its own.
+  std::size_t picturePixelBudget = std::size_t{64} << 20;
 
   std::size_t capFor(HttpBody body) const {
     return body == HttpBody::Text ? textBodyCap : pictureBodyCap;
@@ -69,6 +72,12 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   long responseCode() const { return status_; }
   const std::string& text() const { return text_; }
   const RgbaPicture& picture() const { return picture_; }
+  // Hands the picture over (it is left empty), so that a large one is never copied.
+  RgbaPicture takePicture() {
+    RgbaPicture out = std::move(picture_);
+    picture_ = {};
+    return out;
+  }
 
   // -- transport side ------------------------------------------------------------------------
   void complete(long status, std::string text, RgbaPicture picture);

@@ -35,3 +35,17 @@ std::optional<Sprite> makeSprite(const RgbaPicture& picture, PixelRect rect, Vec
   sprite.picture = std::move(made);
   return sprite;
 }
+
+std::optional<Sprite> makeSprite(RgbaPicture&& picture, Vec2 pivot) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+    return std::nullopt;
+  auto made = std::make_shared<SpritePicture>();
+  made->pivot = pivot;
+  made->pixels = std::move(picture);
+  Sprite sprite;
+  sprite.name = "(picture " + std::to_string(made->pixels.width) + "x" +
+                std::to_string(made->pixels.height) + ")";
+  sprite.picture = std::move(made);
+  return sprite;
+}

@@ -26,3 +26,6 @@ struct SpritePicture {
 // or leaves the picture.
 std::optional<Sprite> makeSprite(const RgbaPicture& picture, PixelRect rect, Vec2 pivot,
                                  std::string* error = nullptr);
+// The sprite showing all of `picture`, which it takes over without a copy (a downloaded picture
+// may be 64 MiB); nothing when the picture holds no pixels.
+std::optional<Sprite> makeSprite(RgbaPicture&& picture, Vec2 pivot);

@@ -49,7 +49,12 @@ std::optional<std::string> FieldCodec<Vec3>::validate(const nlohmann::json& j,
 
 std::optional<std::string> FieldCodec<Color>::validate(const nlohmann::json& j,
                                                        const ValidationContext&) {
-  if (isNumberList(j, 3, 4)) return std::nullopt;
+  if (isNumberList(j, 3, 4)) {
+    for (const auto& channel : j)
+      if (const double c = channel.get<double>(); !(c >= 0.0 && c <= 1.0))
+        return "colour channels from 0 to 1 (" + describe() + ")";
+    return std::nullopt;
+  }
   if (j.is_string() && parseHexColor(j.get<std::string>(), nullptr)) return std::nullopt;
   return describe();
 }

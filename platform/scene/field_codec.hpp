@@ -69,6 +69,12 @@ template <>
 struct FieldCodec<int> {
   static std::string describe() { return "a whole number"; }
   static std::optional<std::string> validate(const nlohmann::json& j, const ValidationContext&) {
+    // The reader keeps 2^63 to 2^64 - 1 as unsigned: read as signed they would wrap negative.
+    if (j.is_number_unsigned()) {
+      if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+      return "a whole number in the 32-bit range";
+    }
     if (j.is_number_integer()) {
       const auto v = j.get<std::int64_t>();
       if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())

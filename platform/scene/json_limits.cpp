@@ -1,5 +1,6 @@
 #include "platform/scene/json_limits.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -152,4 +153,57 @@ std::string describeJson(const nlohmann::json& value, std::size_t limit) {
   describeInto(value, limit, out);
   if (out.size() > limit) out = out.substr(0, limit > 3 ? limit - 3 : 0) + "...";
   return out;
+}
+
+namespace {
+// Accepts every value and keeps where and why the text goes wrong: a syntax error, or a number
+// beyond what the reader holds, which it reports through the same call.
+struct ErrorFinder {
+  std::size_t at = 0;
+  std::string what;
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(Json::number_integer_t) { return true; }
+  bool number_unsigned(Json::number_unsigned_t) { return true; }
+  bool number_float(Json::number_float_t, const std::string&) { return true; }
+  bool string(std::string&) { return true; }
+  bool binary(Json::binary_t&) { return true; }
+  bool start_object(std::size_t) { return true; }
+  bool end_object() { return true; }
+  bool start_array(std::size_t) { return true; }
+  bool end_array() { return true; }
+  bool key(std::string&) { return true; }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) {
+    at = position;
+    what = e.what();
+    // A number out of range is named where it starts; a syntax error where reading stopped.
+    if (e.id == 406 && token.size() < position) at = position - token.size() + 1;
+    return false;
+  }
+};
+}  // namespace
+
+std::string whereJsonFails(std::string_view text) {
+  ErrorFinder finder;
+  Json::sax_parse(text, &finder);
+  if (finder.what.empty()) return ": syntax error";
+  std::size_t line = 1, column = 1;
+  const std::size_t end = std::min<std::size_t>(finder.at > 0 ? finder.at - 1 : 0, text.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  std::string what = finder.what;
+  if (const auto bracket = what.find("] "); what.starts_with("[") && bracket != std::string::npos)
+    what = what.substr(bracket + 2);  // the reader's exception id
+  const bool overflow = what.starts_with("number overflow");
+  const auto colon = what.rfind(": ");
+  if (!overflow && colon != std::string::npos) what = what.substr(colon + 2);
+  return ":" + std::to_string(line) + ":" + std::to_string(column) +
+         (overflow ? ": number out of range: " : ": syntax error: ") + what;
 }

@@ -16,6 +16,11 @@ inline constexpr int kMaxJsonDepth = 256;
 // passes unless its brackets alone nest too deep before the syntax error.
 std::optional<std::string> pointerBeyondDepth(std::string_view text, int maxDepth = kMaxJsonDepth);
 
+// Where and why `text` is not JSON that the reader holds, as ":LINE:COLUMN: syntax error: WHAT"
+// or ":LINE:COLUMN: number out of range: WHAT" (a number such as 1e309), to follow a file's name;
+// ": syntax error" when the reader gives no place.
+std::string whereJsonFails(std::string_view text);
+
 // A value as JSON text cut to about `limit` characters ("..." marks the cut). Never throws,
 // and costs no more than the part it shows, however large the value is.
 std::string describeJson(const nlohmann::json& value, std::size_t limit = 60);

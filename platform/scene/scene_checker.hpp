@@ -71,6 +71,8 @@ class SceneChecker final : public ValidationContext {
       if (keyIndex(kSceneKeys, key) >= 0 || isComment(key)) continue;
       error(pointerJoin("", key), "one of the keys \"objects\", \"name\"", value, "unknown key");
     }
+    if (doc.contains("name") && !doc["name"].is_string())
+      error("/name", "the scene's name as a string", doc["name"]);
     if (!doc.contains("objects") || !doc["objects"].is_array()) {
       error("/objects", "a list of objects", doc.value("objects", Json()));
       return finish();
@@ -381,32 +383,7 @@ class SceneChecker final : public ValidationContext {
     int object_;
   };
 
-  void reportSyntax(std::string_view text) {
-    // Parse again with exceptions only to learn where the text goes wrong.
-    try {
-      const Json ignored = Json::parse(text);
-      (void)ignored;
-    } catch (const Json::parse_error& e) {
-      std::size_t line = 1, column = 1;
-      const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-      for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-          ++line;
-          column = 1;
-        } else {
-          ++column;
-        }
-      }
-      std::string what = e.what();
-      const auto colon = what.rfind(": ");
-      if (colon != std::string::npos) what = what.substr(colon + 2);
-      errors_.push_back(label_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                        ": syntax error: " + what);
-      return;
-    } catch (...) {
-    }
-    errors_.push_back(label_ + ": syntax error");
-  }
+  void reportSyntax(std::string_view text) { errors_.push_back(label_ + whereJsonFails(text)); }
 
   void error(const std::string& ptr, const std::string& expected, const Json& got,
              const std::string& what = "") {

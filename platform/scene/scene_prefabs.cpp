@@ -322,7 +322,7 @@ class Expander {
     }
     root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
-      errors_->push_back(label + ": syntax error (the file is not valid JSON)");
+      errors_->push_back(label + whereJsonFails(text));
       return false;
     }
     return true;

@@ -59,6 +59,7 @@ class SceneChecker::QuickReader : public NumbersAsText {
     if (!nlohmannTakesString(text)) return false;
     const Expect was = expect_;
     expect_ = Expect::Nothing;
+    if (was == Expect::SceneName) return true;
     if (was == Expect::Name) {
       object().name.assign(text);
       return validObjectName(object().name);
@@ -82,10 +83,14 @@ class SceneChecker::QuickReader : public NumbersAsText {
     Frame& frame = frames_.back();
     if (frame.kind == Frame::Transform) return transformKey(frame, key);
     if (frame.kind == Frame::Root) {
-      // "objects" is read, the rest of kSceneKeys skipped.
+      // "objects" is read, "name" only checked to be a string, comments skipped.
       if (key == kSceneKeys[0] && !saw_objects_) {
         saw_objects_ = true;
         expect_ = Expect::Objects;
+        return true;
+      }
+      if (key == kSceneKeys[1]) {
+        expect_ = Expect::SceneName;
         return true;
       }
       expect_ = Expect::Skip;
@@ -192,6 +197,7 @@ class SceneChecker::QuickReader : public NumbersAsText {
   enum class Expect {
     Nothing,
     Objects,
+    SceneName,  // the scene's own name: any other value than a string is left to the checks
     Name,
     Tag,
     Active,

@@ -10,15 +10,15 @@ class MemoryBackend final : public PreferenceBackend {
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
-  bool write(std::string_view key, const PreferenceValue& value) override {
-    values_.insert_or_assign(std::string(key), value);
-    attachments_.erase(std::string(key));
-    return true;
-  }
-  bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
-                           std::string_view data) override {
-    values_.insert_or_assign(std::string(key), value);
-    attachments_.insert_or_assign(std::string(key), std::string(data));
+  bool commit(std::span<const PreferenceWrite> writes) override {
+    for (const PreferenceWrite& w : writes) {
+      if (!admits(w, read(w.key))) continue;
+      values_.insert_or_assign(w.key, w.value);
+      if (w.attachment)
+        attachments_.insert_or_assign(w.key, *w.attachment);
+      else
+        attachments_.erase(w.key);
+    }
     return true;
   }
   std::optional<std::string> readAttachment(std::string_view key) override {
@@ -33,8 +33,7 @@ class MemoryBackend final : public PreferenceBackend {
 };
 
 template <class T>
-T readAs(PreferenceBackend& backend, std::string_view key) {
-  auto value = backend.read(key);
+T readAs(const std::optional<PreferenceValue>& value) {
   if (!value) return T{};
   if (const T* typed = std::get_if<T>(&*value)) return *typed;
   return T{};  // stored under another type
@@ -54,32 +53,61 @@ void PreferenceStore::setBackend(std::unique_ptr<PreferenceBackend> backend) {
   backend_ = backend ? std::move(backend) : makeMemoryPreferenceBackend();
 }
 
+std::optional<PreferenceValue> PreferenceStore::read(std::string_view key) const {
+  std::optional<PreferenceValue> value = backend_->read(key);
+  for (const PreferenceWrite& w : grouped_)
+    if (w.key == key) value = applied(w, value);
+  return value;
+}
+
 std::int32_t PreferenceStore::getInt(std::string_view key) const {
-  return readAs<std::int32_t>(*backend_, key);
+  return readAs<std::int32_t>(read(key));
 }
 float PreferenceStore::getFloat(std::string_view key) const {
-  return readAs<float>(*backend_, key);
+  return readAs<float>(read(key));
 }
 std::string PreferenceStore::getString(std::string_view key) const {
-  return readAs<std::string>(*backend_, key);
+  return readAs<std::string>(read(key));
 }
 
 void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
-  write(key, PreferenceValue{value});
+  write(key, value, StoreRule::Always);
 }
 void PreferenceStore::setFloat(std::string_view key, float value) {
-  write(key, PreferenceValue{value});
+  write(key, value, StoreRule::Always);
 }
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
-  write(key, PreferenceValue{std::string(value)});
+  write(key, std::string(value), StoreRule::Always);
+}
+void PreferenceStore::setIntIfHigher(std::string_view key, std::int32_t value) {
+  write(key, value, StoreRule::IfHigher);
+}
+void PreferenceStore::setFloatIfHigher(std::string_view key, float value) {
+  write(key, value, StoreRule::IfHigher);
+}
+void PreferenceStore::setFloatIfLowerOrNone(std::string_view key, float value) {
+  write(key, value, StoreRule::IfLowerOrNone);
 }
 
-void PreferenceStore::write(std::string_view key, const PreferenceValue& value) {
-  auto source = sources_.find(key);
-  if (source == sources_.end())
-    backend_->write(key, value);
-  else
-    backend_->writeWithAttachment(key, value, source->second());
+void PreferenceStore::write(std::string_view key, PreferenceValue value, StoreRule rule) {
+  PreferenceWrite w{std::string(key), std::move(value), rule, std::nullopt};
+  if (auto source = sources_.find(key); source != sources_.end()) w.attachment = source->second();
+  if (groupDepth_ > 0) {
+    grouped_.push_back(std::move(w));
+    return;
+  }
+  backend_->commit(std::span<const PreferenceWrite>(&w, 1));
+}
+
+PreferenceStore::Group::Group(PreferenceStore& store) : store_(store) {
+  ++store_.groupDepth_;
+}
+
+PreferenceStore::Group::~Group() {
+  if (--store_.groupDepth_ > 0 || store_.grouped_.empty()) return;
+  std::vector<PreferenceWrite> writes = std::move(store_.grouped_);
+  store_.grouped_.clear();
+  store_.backend_->commit(writes);
 }
 
 void PreferenceStore::setAttachmentSource(std::string_view key, AttachmentSource source) {
@@ -90,5 +118,15 @@ void PreferenceStore::setAttachmentSource(std::string_view key, AttachmentSource
 }
 
 std::optional<std::string> PreferenceStore::getAttachment(std::string_view key) const {
-  return backend_->readAttachment(key);
+  // A grouped write that changes the key brings its own attachment (or none).
+  std::optional<PreferenceValue> value = backend_->read(key);
+  bool changed = false;
+  std::optional<std::string> attachment;
+  for (const PreferenceWrite& w : grouped_) {
+    if (w.key != key || !admits(w, value)) continue;
+    value = w.value;
+    changed = true;
+    attachment = w.attachment;
+  }
+  return changed ? attachment : backend_->readAttachment(key);
 }

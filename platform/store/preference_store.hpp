@@ -6,35 +6,38 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
-// One stored value: a 32-bit int, a 32-bit float or a string.
-using PreferenceValue = std::variant<std::int32_t, float, std::string>;
+#include "platform/store/preference_write.hpp"
 
-// Where the values live. A backend's write is durable when it returns true.
+// Where the values live.
 class PreferenceBackend {
  public:
   virtual ~PreferenceBackend() = default;
   virtual std::optional<PreferenceValue> read(std::string_view key) = 0;
-  // Returns false (after logging why) when the value could not be stored.
-  virtual bool write(std::string_view key, const PreferenceValue& value) = 0;
-
-  // An attachment is data of the game's own kept with a key's value (the track of a best run
-  // with its time). Writes the value and the attachment in one transaction, so that after a
-  // crash either both are stored or neither. A backend that cannot keep attachments stores the
-  // value alone.
-  virtual bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
-                                   std::string_view data) {
-    (void)data;
-    return write(key, value);
-  }
+  // Stores the writes, in order, in one transaction: after a crash either all of them are
+  // applied or none. A conditional write is compared with the value its key holds inside that
+  // transaction. True when they are durable; false (after logging why) when they are not yet.
+  virtual bool commit(std::span<const PreferenceWrite> writes) = 0;
   // The attachment written together with the key's current value; none when the key was
-  // written since without one.
+  // written since without one. A backend that cannot keep attachments drops them.
   virtual std::optional<std::string> readAttachment(std::string_view key) {
     (void)key;
     return std::nullopt;
+  }
+
+  // One unconditional write of its own, with or without an attachment.
+  bool write(std::string_view key, const PreferenceValue& value) {
+    const PreferenceWrite one{std::string(key), value, StoreRule::Always, std::nullopt};
+    return commit(std::span<const PreferenceWrite>(&one, 1));
+  }
+  bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
+                           std::string_view data) {
+    const PreferenceWrite one{std::string(key), value, StoreRule::Always, std::string(data)};
+    return commit(std::span<const PreferenceWrite>(&one, 1));
   }
 };
 
@@ -55,6 +58,26 @@ class PreferenceStore {
   void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value);
 
+  // "Store it if it is better", decided by the backend against the value stored at the moment
+  // of writing (another game may have written the key since this one read it).
+  void setIntIfHigher(std::string_view key, std::int32_t value);
+  void setFloatIfHigher(std::string_view key, float value);
+  // A stored 0 counts as no value yet: any value replaces it.
+  void setFloatIfLowerOrNone(std::string_view key, float value);
+
+  // While a group is open, writes are collected (reads see them) and stored together in one
+  // transaction when the outermost group closes: the keys of one result land all or none.
+  class Group {
+   public:
+    explicit Group(PreferenceStore& store);
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+   private:
+    PreferenceStore& store_;
+  };
+
   // While a source is set for `key`, every write of the key stores what the source gives as the
   // key's attachment in the same transaction. An empty source stops that.
   using AttachmentSource = std::function<std::string()>;
@@ -65,10 +88,13 @@ class PreferenceStore {
   void setBackend(std::unique_ptr<PreferenceBackend> backend);
 
  private:
-  void write(std::string_view key, const PreferenceValue& value);
+  void write(std::string_view key, PreferenceValue value, StoreRule rule);
+  std::optional<PreferenceValue> read(std::string_view key) const;
 
   std::unique_ptr<PreferenceBackend> backend_;
   std::map<std::string, AttachmentSource, std::less<>> sources_;
+  int groupDepth_ = 0;
+  std::vector<PreferenceWrite> grouped_;
 };
 
 std::unique_ptr<PreferenceBackend> makeMemoryPreferenceBackend();

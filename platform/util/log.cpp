@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/util/printable.hpp"
+
 namespace {
 // Logging happens on the main thread only; background work hands its messages over.
 std::vector<LogCapture*>& captures() {
@@ -24,7 +26,10 @@ std::vector<std::pair<int, Sink>>& sinks() {
 }
 }  // namespace
 
-void logDispatch(LogLevel level, std::string_view text) {
+void logDispatch(LogLevel level, std::string_view raw) {
+  // Messages quote input; a control byte in it reaches no terminal or log file as it is.
+  const std::string shown = printable(raw, true);
+  const std::string_view text = shown;
   for (const auto& [id, sink] : sinks())
     sink(level, text);
   if (echo() && (level == LogLevel::Error || echoInfo())) {

@@ -43,7 +43,7 @@ struct RunnerTest : ::testing::Test {
 };
 
 TEST_F(RunnerTest, TracesOneJsonLinePerFrameWithItemsInOrder) {
-  const RunResult r = run("--headless --scene demo --frames 3 --dt 0.5 --store " + store() +
+  const RunResult r = run("--headless --scene demo --frames 3 --dt 0.25 --store " + store() +
                           " --trace /world/box,/world/hidden:GameObject.active,/nothing");
   ASSERT_EQ(r.code, 0) << r.out;
   std::istringstream lines(r.out);
@@ -54,8 +54,7 @@ TEST_F(RunnerTest, TracesOneJsonLinePerFrameWithItemsInOrder) {
     ++frame;
     EXPECT_EQ(line.rfind("{\"frame\":" + std::to_string(frame) + ",\"time\":", 0), 0u) << line;
     const auto j = nlohmann::json::parse(line);
-    EXPECT_FLOAT_EQ(j["time"].get<float>(), 0.33333334f * static_cast<float>(frame))
-        << "the frame delta is capped at 1/3 s";
+    EXPECT_FLOAT_EQ(j["time"].get<float>(), 0.25f * static_cast<float>(frame));
     EXPECT_FLOAT_EQ(j["/world/box"][0].get<float>(), 2.0f);
     EXPECT_FLOAT_EQ(j["/world/box"][2].get<float>(), 45.0f);
     EXPECT_EQ(j["/world/hidden:GameObject.active"], false);
@@ -94,6 +93,16 @@ TEST_F(RunnerTest, BadArgumentsAndInputsExitTwoWithAClearMessage) {
       {"--headless --scene demo", "--headless needs --frames N"},
       {"--headless --scene demo --frames -1", "--frames expects"},
       {"--headless --scene demo --frames 1 --dt zero", "--dt expects"},
+      // Frame deltas the clock would clamp or barely move by, and texts strtof would take.
+      {"--headless --scene demo --frames 1 --dt inf", "from 0.0001 to 0.3333"},
+      {"--headless --scene demo --frames 1 --dt 1e308", "from 0.0001 to 0.3333"},
+      {"--headless --scene demo --frames 1 --dt 0x10", "from 0.0001 to 0.3333"},
+      {"--headless --scene demo --frames 1 --dt 1e-45", "from 0.0001 to 0.3333"},
+      {"--headless --scene demo --frames 1 --dt 0.5", "from 0.0001 to 0.3333"},
+      {"--headless --scene demo --frames 9223372036854775807",
+       "--frames expects a whole number from 0 to 100000000"},
+      // A control byte in an argument is shown escaped, never sent to the terminal.
+      {"--headless --scene demo --frames 1 --dt \"$(printf '\\033[2J')\"", "got \"\\x1b[2J\""},
       {"--headless --scene demo --frames 1 --size 12", "--size expects"},
       {"--headless --scene demo --frames 1 --trace car", "bad trace item \"car\""},
       {"--headless --scene demo --frames 1 --input " + badScript, "bad.txt:1: \"axis\" takes 2"},
@@ -191,6 +200,21 @@ TEST(RunTiming, MedianAndNinetyNinthPercentileByNearestRank) {
     EXPECT_DOUBLE_EQ(j["frame_us"]["mean"].get<double>(), (c.frames + 1) / 2.0) << c.frames;
   }
   EXPECT_EQ(nlohmann::json::parse(RunTiming().json("x"))["frame_us"], nlohmann::json::object());
+}
+
+// Past the frames it keeps one by one, the figures come from a histogram of buckets 1% wide: the
+// median and 99th percentile within 1%, the mean and the worst exact.
+TEST(RunTiming, LongRunsKeepTheirFiguresWithinOnePercent) {
+  RunTiming timing;
+  constexpr int kFrames = 300000;  // frame i took 1 + i % 1000 microseconds
+  for (int i = 0; i < kFrames; ++i)
+    timing.addFrame((1 + i % 1000) * 1e-6);
+  const auto j = nlohmann::json::parse(timing.json("x"));
+  EXPECT_EQ(j["frames"], kFrames);
+  EXPECT_NEAR(j["frame_us"]["median"].get<double>(), 500.5, 5.0);
+  EXPECT_NEAR(j["frame_us"]["p99"].get<double>(), 990.0, 9.9);
+  EXPECT_DOUBLE_EQ(j["frame_us"]["max"].get<double>(), 1000.0);
+  EXPECT_DOUBLE_EQ(j["frame_us"]["mean"].get<double>(), 500.5);
 }
 
 // The window, sound and network libraries stay out of a headless run until it draws: they come

@@ -74,12 +74,13 @@ TEST_F(RunnerOptions, SceneFilesFromAnywhereAndAssetFoldersSearchedFirst) {
 }
 
 TEST_F(RunnerOptions, InformationGoesToTheLogAndErrorsStayOnTheConsole) {
-  // A level logs its ad draw at information level; a call on no object is an error line.
+  // A level logs its ad draw at information level; a call on no object is an error line, and
+  // makes the run a failed one.
   const std::string logFile = dir() + "/run.log";
   const std::string args = "--no-ads --headless --scene level_1 --frames 30 --input " +
                            file("s.txt", "2 call /nowhere:Camera.x\n");
   const Outcome quiet = parking(args + " --log " + logFile);
-  ASSERT_EQ(quiet.code, 0) << quiet.err;
+  ASSERT_EQ(quiet.code, 2) << quiet.err;
   EXPECT_EQ(quiet.err.find("info"), std::string::npos);
   EXPECT_NE(quiet.err.find("s.txt:1: no object at /nowhere"), std::string::npos) << quiet.err;
   const std::string log = read(logFile);

@@ -45,6 +45,10 @@ class LoopbackServer {
     server_.Get("/photo.jpg", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(jpeg, "image/jpeg");
     });
+    // A real picture one pixel wider than a downloaded picture may be.
+    server_.Get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(pngOf(4097, 1, 9, 9, 9), "image/png");
+    });
     // A PNG header that names 100000 x 100000 pixels (tens of gigabytes once decoded).
     server_.Get("/giant.png", [](const httplib::Request&, httplib::Response& res) {
       std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0",

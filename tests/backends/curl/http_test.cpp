@@ -1,5 +1,6 @@
 // HTTP downloads on libcurl against a loopback server: bodies, pictures and every failure a
 // player may meet, with the request released however its waiter ends.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -146,8 +147,11 @@ TEST(Http, EveryFailureIsANetworkErrorWithItsReason) {
       {w.server.url("/huge"), HttpBody::Text, "larger than the 1 MiB allowed for a text"},
       {w.server.url("/huge-announced"), HttpBody::Text, "larger than the 1 MiB allowed for a text"},
       {w.server.url("/huge"), HttpBody::Picture, "larger than the 8 MiB allowed for a picture"},
-      {w.server.url("/giant.png"), HttpBody::Picture, "larger than 8192 pixels a side"},
-      {w.server.url("/giant.jpg"), HttpBody::Picture, "larger than 8192 pixels a side"},
+      {w.server.url("/giant.png"), HttpBody::Picture,
+       "100000x100000 pixels, more than the 4096x4096 allowed"},
+      {w.server.url("/giant.jpg"), HttpBody::Picture,
+       "60000x60000 pixels, more than the 4096x4096 allowed"},
+      {w.server.url("/wide.png"), HttpBody::Picture, "4097x1 pixels, more than the 4096x4096"},
       {w.server.url("/redirect-ftp"), HttpBody::Text, "ftp"},
       {w.server.url("/redirect-file"), HttpBody::Text, "file"},
       {w.server.url("/loop/0"), HttpBody::Text, "redirects"},
@@ -163,6 +167,26 @@ TEST(Http, EveryFailureIsANetworkErrorWithItsReason) {
         << c.url << ": " << request->error();
     EXPECT_TRUE(request->text().empty()) << c.url;
   }
+}
+
+// The pictures of one screen share a budget of decoded pixels; the next screen has all of it.
+TEST(Http, PicturesPastTheScreensPixelBudgetAreRefused) {
+  HttpLimits limits = HttpWorld::shortLimits();
+  limits.picturePixelBudget = 2 * 16 * 8 * 4;  // two of the 16x8 red pictures
+  HttpWorld w(limits);
+  for (int i = 0; i < 2; ++i) {
+    auto fits = w.fetch(w.server.url("/pictures/red.png"), HttpBody::Picture);
+    EXPECT_FALSE(fits->isNetworkError()) << fits->error();
+  }
+  auto over = w.fetch(w.server.url("/pictures/red.png"), HttpBody::Picture);
+  EXPECT_TRUE(over->isNetworkError());
+  EXPECT_THAT(over->error(),
+              testing::HasSubstr("the pictures of this screen would take more than"
+                                 " 1024 bytes once decoded (this one is 16x8 pixels)"));
+  EXPECT_TRUE(over->picture().pixels.empty());
+  w.engine->destroySceneObjects();  // the screen goes
+  auto next = w.fetch(w.server.url("/pictures/red.png"), HttpBody::Picture);
+  EXPECT_FALSE(next->isNetworkError()) << next->error();
 }
 
 TEST(Http, ARunWithoutATransportFailsEveryRequest) {

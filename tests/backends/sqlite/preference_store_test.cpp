@@ -19,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -240,8 +241,36 @@ TEST_F(SqliteStore, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreTakesOver)
   struct Damage {
     const char* name;
     void (*apply)(const fs::path& file);
+    const char* reason = nullptr;  // what the message must say, where it matters
   };
   const Damage damages[] = {
+      {"an empty file beside a WAL of committed records (SQLite would delete the WAL)",
+       [](const fs::path& file) {
+         const fs::path elsewhere = file.string() + ".source";
+         makeFilledStore(elsewhere);
+         addWalFrames(elsewhere);
+         fs::rename(elsewhere.string() + "-wal", file.string() + "-wal");
+         fs::remove(elsewhere);
+         fs::remove(elsewhere.string() + "-shm");
+         writeBytes(file, "");
+       },
+       "is empty while"},
+      {"a store beside the WAL of another database",
+       [](const fs::path& file) {
+         makeFilledStore(file);
+         const fs::path other = file.string() + ".other";
+         runSql(other, "PRAGMA journal_mode = WAL; CREATE TABLE users(id INTEGER PRIMARY KEY)");
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+         ASSERT_EQ(sqlite3_exec(db, "INSERT INTO users VALUES(1)", nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+         fs::rename(other.string() + "-wal", file.string() + "-wal");
+         fs::remove(other);
+         fs::remove(other.string() + "-shm");
+       },
+       "-wal\" belongs to another database"},
       {"garbage bytes with journals beside them",
        [](const fs::path& file) {
          writeBytes(file, std::string(4096, '\x5a'));
@@ -301,6 +330,9 @@ TEST_F(SqliteStore, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreTakesOver)
     const auto aside = asideFiles(file_.parent_path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_THAT(error, HasSubstr("\"" + file_.string() + "\" is damaged"));
+    if (damage.reason) {
+      EXPECT_THAT(error, HasSubstr(damage.reason));
+    }
     EXPECT_THAT(error, HasSubstr("moved it to \"" + aside[0].string() + "\""));
     EXPECT_THAT(aside[0].filename().string(), testing::StartsWith("store.sqlite.damaged-"));
     // Compared as booleans: a byte dump of a database helps nobody.
@@ -508,6 +540,12 @@ class WriteLock {
   ~WriteLock() { release(); }
   WriteLock(const WriteLock&) = delete;
   WriteLock& operator=(const WriteLock&) = delete;
+  // Writes as the lock's holder and commits, which lets the lock go.
+  void commitWith(const std::string& sql) {
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    release();
+  }
   void release() {
     if (!db_) return;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -577,17 +615,112 @@ TEST_F(SqliteStore, AWriteToALockedFileIsKeptReadableAndWrittenOnceTheLockGoes) 
   EXPECT_TRUE(backend->write("level_3_time", 29.0f));
 }
 
-TEST_F(SqliteStore, AValueStillLockedOutAtCloseIsReportedOnceByKey) {
+// The journals an earlier run left beside the store.
+std::vector<fs::path> journalsIn(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().find(".unsaved-") != std::string::npos)
+      found.push_back(entry.path());
+  return found;
+}
+
+TEST_F(SqliteStore, WritesStillLockedOutAtExitGoToAJournalMergedOnceAtTheNextStart) {
   auto backend = open();
-  WriteLock lock(file_);
-  EXPECT_FALSE(backend->write("level_9_time", 12.0f));
-  EXPECT_FALSE(backend->write("level_9_stars", std::int32_t{3}));
+  ASSERT_TRUE(backend->write("level_9_time", 20.0f));
+  {
+    WriteLock lock(file_);
+    const PreferenceWrite result[] = {
+        {"level_9_time", 12.0f, StoreRule::IfLowerOrNone, std::string("track\0\xff", 7)},
+        {"level_9_stars", std::int32_t{3}, StoreRule::IfHigher, std::nullopt},
+        {"key\x1b[2J", std::string("text \x7f"), StoreRule::Always, std::nullopt}};
+    EXPECT_FALSE(backend->commit(result));
+    LogCapture log;
+    backend.reset();  // gives up after its last try: the lock is still held
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("3 value(s)"));
+    EXPECT_THAT(errors[0], HasSubstr("\"level_9_stars\", \"level_9_time\""));
+    EXPECT_THAT(errors[0], HasSubstr("key\\x1b[2J")) << "a control byte is shown escaped";
+    const auto journals = journalsIn(file_.parent_path());
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("kept in \"" + journals[0].string() + "\""));
+    // Meanwhile the lock's holder, another game, stores a time better than the journal's.
+    lock.commitWith(
+        "UPDATE prefs SET value = " + std::to_string(std::bit_cast<std::int32_t>(10.0f)) +
+        " WHERE key = 'level_9_time'");
+  }
+  const fs::path journal = journalsIn(file_.parent_path()).at(0);
+  const std::string journalBytes = readBytes(journal);
+
   LogCapture log;
+  backend = open();
+  EXPECT_THAT(log.errors(), IsEmpty());
+  EXPECT_TRUE(log.contains("wrote the 3 value(s) an earlier run kept in"));
+  EXPECT_THAT(journalsIn(file_.parent_path()), IsEmpty());
+  // The journal's writes are compared with what the store holds when they land.
+  EXPECT_TRUE(sameValue(backend->read("level_9_time"), 10.0f));
+  EXPECT_TRUE(sameValue(backend->read("level_9_stars"), std::int32_t{3}));
+  EXPECT_TRUE(sameValue(backend->read("key\x1b[2J"), std::string("text \x7f")));
+
+  // A journal found again (its removal lost in a crash) is not applied twice.
+  ASSERT_TRUE(backend->write("key\x1b[2J", std::string("newer")));
   backend.reset();
-  const auto errors = log.errors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors[0], HasSubstr("2 value(s) could not be written before exit"));
-  EXPECT_THAT(errors[0], HasSubstr("\"level_9_stars\", \"level_9_time\""));
+  writeBytes(journal, journalBytes);
+  backend = open();
+  EXPECT_TRUE(sameValue(backend->read("key\x1b[2J"), std::string("newer")));
+  EXPECT_THAT(journalsIn(file_.parent_path()), IsEmpty());
+
+  // One that is not a journal is named and left alone.
+  backend.reset();
+  writeBytes(journal, "{\"format\": 7}");
+  log.clear();
+  backend = open();
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_THAT(log.errors()[0], HasSubstr("it is not a store journal"));
+  EXPECT_TRUE(fs::exists(journal));
+}
+
+TEST_F(SqliteStore, AConditionalWriteIsComparedWithTheValueStoredWhenItLands) {
+  // On the file at once, and when a lock held it back and another game wrote meanwhile.
+  auto backend = open();
+  ASSERT_TRUE(backend->write("best", 30.0f));
+  const PreferenceWrite worse{"best", 35.0f, StoreRule::IfLowerOrNone, std::nullopt};
+  EXPECT_TRUE(backend->commit(std::span(&worse, 1)));
+  EXPECT_TRUE(sameValue(backend->read("best"), 30.0f));
+  {
+    WriteLock lock(file_);
+    const PreferenceWrite better{"best", 25.0f, StoreRule::IfLowerOrNone, std::string("mine")};
+    EXPECT_FALSE(backend->commit(std::span(&better, 1)));
+    EXPECT_TRUE(sameValue(backend->read("best"), 25.0f)) << "this game reads its own write";
+    EXPECT_EQ(backend->readAttachment("best"), "mine");
+    lock.commitWith("UPDATE prefs SET value = " +
+                    std::to_string(std::bit_cast<std::int32_t>(20.0f)) + " WHERE key = 'best'");
+  }
+  const std::string bits20 = std::to_string(std::bit_cast<std::int32_t>(20.0f));
+  // The retry lands and finds 20 stored: 25 is not written over it.
+  for (int i = 0; i < 100 && backend->read("best") != PreferenceValue{20.0f}; ++i)
+    usleep(20000);
+  backend.reset();
+  EXPECT_EQ(storedRow(file_, "best"), "2:" + bits20);
+  EXPECT_EQ(open()->readAttachment("best"), std::nullopt) << "no track of another result";
+}
+
+TEST_F(SqliteStore, AGroupOfWritesLandsInOneTransaction) {
+  PreferenceStore store(open());
+  {
+    PreferenceStore::Group result(store);
+    store.setFloatIfLowerOrNone("level_2_time", 14.5f);
+    store.setIntIfHigher("level_2_stars", 2);
+    store.setIntIfHigher("level", 3);
+    // Reads in the group see its writes; the file has none of them yet.
+    EXPECT_EQ(store.getFloat("level_2_time"), 14.5f);
+    EXPECT_EQ(store.getInt("level"), 3);
+    EXPECT_EQ(storedRow(file_, "level"), std::nullopt);
+  }
+  EXPECT_EQ(storedRow(file_, "level"), "1:3");
+  EXPECT_EQ(storedRow(file_, "level_2_stars"), "1:2");
+  store.setIntIfHigher("level", 2);
+  EXPECT_EQ(store.getInt("level"), 3);
 }
 
 // Child side: opens the store (maybe creating it), writes its own key and closes it (a write

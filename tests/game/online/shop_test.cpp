@@ -177,6 +177,21 @@ TEST(Shop, ADownloadFailureLeavesOnlyTheLogoAndTheMessage) {
   }
 }
 
+// A few kilobytes of commas and line feeds would ask for a grid of millions of cells: the
+// catalogue is refused as a failed download is, never left on its loading message.
+TEST(Shop, ACatalogueWhoseGridIsTooLargeIsRefusedAsAFailure) {
+  ShopWorld w;
+  w.server.catalogue = std::string(1000, ',') + std::string(1000, '\n');
+  w.open(w.server.url("/catalogue.txt"));
+  ASSERT_TRUE(w.failed());
+  EXPECT_TRUE(w.object("message")->activeSelf());
+  EXPECT_EQ(w.object("message")->getComponent<TextLabel>()->text,
+            "Visit https://quillmarsh.example");
+  EXPECT_TRUE(
+      w.log.contains("its grid would be 1001 columns by 1002 lines (1003002 cells), more"
+                     " than 1000000"));
+}
+
 TEST(Shop, APictureThatIsNoPictureKeepsTheEntrysOwn) {
   ShopWorld w;
   w.server.catalogue = "Odd car," + w.server.url("/not-a-picture.png") + ",1,https://x.example,y";

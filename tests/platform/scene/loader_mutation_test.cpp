@@ -118,6 +118,13 @@ TEST(LoaderMutations, DamagedShippedScenesAreRefusedOrPlayedNeverACrash) {
   EXPECT_GT(taken, 0);
 }
 
+// The files once refused for a fault (nesting too deep, numbers past every range) seed the
+// damage too: their mutations sit right at the limits the shipped scenes never come near.
+TEST(LoaderMutations, DamagedRefusedFilesAreRefusedOrPlayedNeverACrash) {
+  mutateEach(filesIn(fs::path(PARKING_TEST_DATA_DIR) / "refused", ".json"), 3,
+             [](const std::string& text) { return loadSceneInput(text); });
+}
+
 TEST(LoaderMutations, DamagedSolutionScriptsAreRefusedOrPlayedNeverACrash) {
   const int taken = mutateEach(filesIn(fs::path(PARKING_ASSET_DIR) / "solutions", ".txt"), 7,
                                [](const std::string& text) { return playScriptInput(text); });

@@ -100,6 +100,7 @@ TEST(SceneLimits, RefusedRegressionScenesNameEveryProblem) {
   struct Case {
     const char* file;
     std::vector<std::string> messages;  // one error each, in order
+    std::string where = ": /";          // what follows the file's name: a JSON pointer
   };
   const Case cases[] = {
       {"click_clicks_itself.json",
@@ -125,6 +126,18 @@ TEST(SceneLimits, RefusedRegressionScenesNameEveryProblem) {
       {"level_number_overflows.json",
        {"levelNumber: expected a number from 1 to 100000, got 2147483647"}},
       {"scene_is_a_number.json", {"expected an object with \"objects\", got 42"}},
+      {"integers_past_63_bits.json",
+       {"/objects/0/components/0/depth: expected a whole number in the 32-bit range, got "
+        "18446744073709551615",
+        "/objects/1/components/0/sortingOrder: expected a whole number in the 32-bit range"}},
+      {"colour_channels_outside_0_1.json",
+       {"/objects/0/components/0/color: expected colour channels from 0 to 1",
+        "/objects/1/components/0/backgroundColor: expected colour channels from 0 to 1"}},
+      {"scene_name_is_a_number.json", {"/name: expected the scene's name as a string, got 12"}},
+      {"number_beyond_double.json",
+       {":4:48: number out of range: number overflow parsing '1e309'"},
+       ":4:48:"},
+      {"nested_too_deep.json", {": nested deeper than 256 arrays and objects"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -133,7 +146,7 @@ TEST(SceneLimits, RefusedRegressionScenesNameEveryProblem) {
     ASSERT_EQ(errors.size(), c.messages.size()) << (errors.empty() ? "" : errors[0]);
     for (std::size_t i = 0; i < errors.size(); ++i) {
       EXPECT_THAT(errors[i], HasSubstr(c.messages[i]));
-      EXPECT_THAT(errors[i], ::testing::StartsWith(std::string(c.file) + ": /"));
+      EXPECT_THAT(errors[i], ::testing::StartsWith(std::string(c.file) + c.where));
     }
   }
 }

@@ -160,7 +160,7 @@ TEST_F(Prefabs, ProblemsAreReportedWhereTheyWereWritten) {
        lot + "/objects/0/transform/position: expected [x, y]"},
       {R"({"prefab": "broken"})",
        prefabFile("broken") + ": /components/0/level: expected a number, got \"high\""},
-      {R"({"prefab": "garbled"})", prefabFile("garbled") + ": syntax error"},
+      {R"({"prefab": "garbled"})", prefabFile("garbled") + ":1:15: syntax error"},
       {R"({"prefab": "deep"})",
        prefabFile("deep") + ": /components/0/level/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0"},
       // A second instance is read from the prefab's text again: its problems are still found
