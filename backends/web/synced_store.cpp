@@ -17,12 +17,8 @@ class SyncedBackend : public PreferenceBackend {
   explicit SyncedBackend(std::unique_ptr<PreferenceBackend> inner) : inner_(std::move(inner)) {}
 
   std::optional<PreferenceValue> read(std::string_view key) override { return inner_->read(key); }
-  bool write(std::string_view key, const PreferenceValue& value) override {
-    return synced(inner_->write(key, value));
-  }
-  bool writeWithAttachment(std::string_view key, const PreferenceValue& value,
-                           std::string_view data) override {
-    return synced(inner_->writeWithAttachment(key, value, data));
+  bool commit(std::span<const PreferenceWrite> writes) override {
+    return synced(inner_->commit(writes));
   }
   std::optional<std::string> readAttachment(std::string_view key) override {
     return inner_->readAttachment(key);
