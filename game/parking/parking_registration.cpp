@@ -7,6 +7,7 @@
 #include "game/parking/car_shadow_behaviour.hpp"
 #include "game/parking/check_doors_behaviour.hpp"
 #include "game/parking/garage_door_behaviour.hpp"
+#include "game/parking/level_idea_behaviour.hpp"
 #include "game/parking/level_progress_behaviour.hpp"
 #include "game/parking/parking_bay_behaviour.hpp"
 #include "game/parking/parking_behaviour.hpp"
@@ -69,6 +70,9 @@ void ParkingKinds::detection(ComponentRegistry& registry) {
       .reference("_lit", &B::_lit, "the child named \"lit\", when enabled")
       .state("_occupancy", &B::_occupancy)
       .range("facingTolerance", ValueRange::between(0, 180));
+  registry.kind<levelIdeaBehaviour>("levelIdeaBehaviour")
+      .field("idea", &levelIdeaBehaviour::idea)
+      .field("challenge", &levelIdeaBehaviour::challenge);
   using F = parkingFootprintBehaviour;
   registry.kind<F>("parkingFootprintBehaviour")
       .field("bodies", &F::bodies)
