@@ -26,29 +26,28 @@ import scene_json  # noqa: E402
 from scene_json import ev  # noqa: E402
 
 CAR_SIZE = (4.2, 1.9)
-# A slot's trigger is the painted slot inset by the car's half-size at this heading error, so that
-# the detector at the car's centre is inside only when the whole car is.
-HEADING_TOLERANCE = 2.0
 STAR_NAMES = {1: "oneStar", 2: "twoStars", 3: "threeStars"}
 SLOT_SIZES = {1: (6.0, 3.0), 2: (5.4, 2.6), 3: (4.9, 2.3)}
+# Slots stand square to the lot's lines: angles in steps of half a degree draw straight.
+ANGLE_STEP = 0.5
 
 
-def trigger_size(size):
-    t = math.radians(HEADING_TOLERANCE)
-    hx = CAR_SIZE[0] / 2 * math.cos(t) + CAR_SIZE[1] / 2 * math.sin(t)
-    hy = CAR_SIZE[0] / 2 * math.sin(t) + CAR_SIZE[1] / 2 * math.cos(t)
-    return [round(size[0] - 2 * hx, 3), round(size[1] - 2 * hy, 3)]
+def snapped_angle(degrees):
+    return round(round(degrees / ANGLE_STEP) * ANGLE_STEP, 1)
 
 
 def slot_object(s):
+    """A slot: its trigger is the painted slot (the car's footprint must be wholly inside); a
+    reversing slot ("reverse") asks for the car's nose out of it, "facing" names any other rule."""
     size = s.get("size") or SLOT_SIZES[s["stars"]]
     overrides = {":parkingSlotBehaviour.stars": STAR_NAMES[s["stars"]],
                  ":SpriteRenderer.size": list(size),
-                 ":BoxCollider2D.size": s.get("trigger_size") or trigger_size(size)}
-    if "trigger_offset" in s:
-        overrides[":BoxCollider2D.offset"] = list(s["trigger_offset"])
+                 ":BoxCollider2D.size": list(size)}
+    facing = s.get("facing") or ("reverse" if s.get("reverse") else None)
+    if facing:
+        overrides[":parkingBayBehaviour.facing"] = facing
     return {"prefab": "slot", "name": s["name"],
-            "transform": {"position": [round(v, 3) for v in s["pos"]], "rotation": round(s["rot"], 2)},
+            "transform": {"position": [round(v, 3) for v in s["pos"]], "rotation": snapped_angle(s["rot"])},
             "overrides": overrides}
 
 
@@ -66,6 +65,26 @@ def parked_car(name, pos, rot, sprite):
                         "components": [{"kind": "SpriteRenderer", "sprite": "car_shadow",
                                         "size": [4.4, 2.1], "sortingOrder": 1}]}]
     return car
+
+
+# The player's car takes the first of these that no parked car of its level has (the car
+# prefab's own is the first), the same in every run of the level.
+PLAYER_COLOURS = ["car_red", "car_yellow", "car_purple", "car_orange", "car_blue", "car_green",
+                  "car_white", "car_black"]
+
+
+def player_colour(obstacles):
+    taken = {c["sprite"] for o in obstacles if o.get("tag") == "enemy_car"
+             for c in o["components"] if c["kind"] == "SpriteRenderer"}
+    return next(c for c in PLAYER_COLOURS if c not in taken)
+
+
+def idea_component(lv, things):
+    """What the level is about, for --check-level: its title, and the obstacles named by the
+    prefixes of lv["challenge"] ("pillar": every pillar), which its solution must pass close by."""
+    prefixes = lv.get("challenge", [])
+    named = ["/" + o["name"] for o in things if any(o["name"].startswith(p) for p in prefixes)]
+    return {"kind": "levelIdeaBehaviour", "idea": lv["title"], "challenge": named}
 
 
 def left_handed_at(obj, anchor, pos):
@@ -153,6 +172,9 @@ def scene(lv, slots):
     x, y, rot = lv["start"]
     car = {"prefab": "car", "transform": {"position": [x, y], "rotation": rot},
            "overrides": dict({":movementBehaviour.initialRotation": rot}, **lv.get("car_overrides", {}))}
+    colour = player_colour(lv.get("obstacles", []))
+    if colour != PLAYER_COLOURS[0]:
+        car["overrides"].update({":SpriteRenderer.sprite": colour, ":carBehaviour.chasisStyle": [colour]})
     if lv.get("car_children"):
         car["children"] = lv["car_children"]
     if lv.get("slot_arrow"):  # a canvas object that names a slot: only once the slot is laid out
@@ -164,9 +186,10 @@ def scene(lv, slots):
         ui_instance["overrides"] = ui
     if ui_children:
         ui_instance["children"] = ui_children
-    objects = ([cam, {"prefab": "level_flow", "overrides": flow}] +
-               lv.get("floor", []) + [slot_object(s) for s in slots] + lv["walls"] +
-               lv.get("obstacles", []) + [car, ui_instance])
+    things = lv["walls"] + lv.get("obstacles", [])
+    objects = ([cam, {"prefab": "level_flow", "overrides": flow,
+                      "components": [idea_component(lv, things)]}] +
+               lv.get("floor", []) + [slot_object(s) for s in slots] + things + [car, ui_instance])
     return {"name": "level_%d" % n, "objects": objects}
 
 
