@@ -104,6 +104,13 @@ def prefab_field(prefab, kind, field):
     raise KeyError(kind + "." + field)
 
 
+def prefab_field_or(prefab, kind, field, default):
+    try:
+        return prefab_field(prefab, kind, field)
+    except KeyError:
+        return default
+
+
 def panel_overrides(n, shipped_levels):
     """The level_ui overrides of level n's panel buttons: Retry reloads the level, Next goes on
     to the following level (of `shipped_levels`, or already written), or to the level
@@ -117,12 +124,17 @@ def panel_overrides(n, shipped_levels):
             "winPanel/nextButton:loadScene.sceneName": following if shipped else "level_select"}
 
 
+def shipped_numbers():
+    import chapters
+    return set(chapters.SET) | set(chapters.RIGID)
+
+
 def scene(lv, slots):
     n = lv["n"]
     flow = {":statsBehaviour.statsVariableName": "level_%d_time" % n,
             ":levelProgressBehaviour.levelNumber": n}
     ui = dict(lv.get("ui_overrides", {}))
-    ui.update(panel_overrides(n, levels.LEVELS))
+    ui.update(panel_overrides(n, shipped_numbers()))
     ui_children = list(lv.get("ui_children", []))  # level-only canvas objects (a door's button)
     if lv.get("time_limit"):
         flow[":gameBehaviour.timeOutMission"] = True
@@ -135,6 +147,10 @@ def scene(lv, slots):
     motion = [("forcesBehaviour"), ("movementBehaviour")]
     on_start = [{"target": "/car", "kind": k, "set": "enabled", "arg": True} for k in motion]
     on_lose = [{"target": "/car", "kind": k, "set": "enabled", "arg": False} for k in motion]
+    # Traffic and gates on a cycle run from the start of play until a loss, as the car does.
+    for path, kind in lv.get("movers", []):
+        on_start.append({"target": path, "kind": kind, "set": "enabled", "arg": True})
+        on_lose.append({"target": path, "kind": kind, "set": "enabled", "arg": False})
     hints = lv.get("hints", [])
     if hints:
         # Shown on the ready screen and during the count-down, gone once play starts.
@@ -166,7 +182,7 @@ def scene(lv, slots):
         ui_instance["children"] = ui_children
     objects = ([cam, {"prefab": "level_flow", "overrides": flow}] +
                lv.get("floor", []) + [slot_object(s) for s in slots] + lv["walls"] +
-               lv.get("obstacles", []) + [car, ui_instance])
+               lv.get("obstacles", []) + lv.get("moving", []) + [car, ui_instance])
     return {"name": "level_%d" % n, "objects": objects}
 
 
@@ -351,15 +367,11 @@ def build(lv):
 
 
 def main():
-    import levels_hard  # the hard end of the curve, in a module of its own
-    import levels_kerb_door  # parallel parking and garage doors
-    import levels_large  # large lots the camera follows, and the trailer
-    catalogue = {**levels.LEVELS, **levels_hard.LEVELS, **levels_kerb_door.LEVELS,
-                 **levels_large.LEVELS}
-    wanted = [int(a) for a in sys.argv[1:]] or sorted(catalogue)
+    import chapters  # the shipped set in its order
+    wanted = [int(a) for a in sys.argv[1:]] or sorted(chapters.SET)
     ok = True
     for n in wanted:
-        lv = catalogue[n]()
+        lv = chapters.SET[n]()
         lv["n"] = n
         ok = build(lv) and ok
     sys.exit(0 if ok else 1)
