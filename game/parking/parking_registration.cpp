@@ -9,8 +9,10 @@
 #include "game/parking/cycle_gate_behaviour.hpp"
 #include "game/parking/garage_door_behaviour.hpp"
 #include "game/parking/level_progress_behaviour.hpp"
+#include "game/parking/parking_bay_behaviour.hpp"
 #include "game/parking/parking_behaviour.hpp"
 #include "game/parking/parking_detector_behaviour.hpp"
+#include "game/parking/parking_footprint_behaviour.hpp"
 #include "game/parking/parking_slot_behaviour.hpp"
 #include "game/parking/path_driver_behaviour.hpp"
 #include "game/parking/slot_arrow_behaviour.hpp"
@@ -54,6 +56,26 @@ void ParkingKinds::detection(ComponentRegistry& registry) {
                  "the child named \"threeStars\", when stars are set")
       .field("onAchivementCompleted", &S::onAchivementCompleted)
       .operation("setStars", &S::setStars);
+  registry.enumeration<parkingFacing>("parkingFacing", {{"either", parkingFacing::either},
+                                                        {"forward", parkingFacing::forward},
+                                                        {"reverse", parkingFacing::reverse}});
+  registry.enumeration<bayOccupancy>("bayOccupancy", {{"empty", bayOccupancy::empty},
+                                                      {"wrongWay", bayOccupancy::wrongWay},
+                                                      {"parked", bayOccupancy::parked}});
+  using B = parkingBayBehaviour;
+  registry.kind<B>("parkingBayBehaviour")
+      .field("facing", &B::facing)
+      .field("facingTolerance", &B::facingTolerance)
+      .field("litColor", &B::litColor)
+      .field("wrongWayColor", &B::wrongWayColor)
+      .reference("_arrow", &B::_arrow, "the child named \"facingArrow\", when enabled")
+      .reference("_lit", &B::_lit, "the child named \"lit\", when enabled")
+      .state("_occupancy", &B::_occupancy)
+      .range("facingTolerance", ValueRange::between(0, 180));
+  using F = parkingFootprintBehaviour;
+  registry.kind<F>("parkingFootprintBehaviour")
+      .field("bodies", &F::bodies)
+      .state("_slot", &F::_slot);
   registry.kind<parkingBehaviour>("parkingBehaviour")
       .field("targetWheels", &parkingBehaviour::targetWheels);
 }

@@ -2,6 +2,7 @@
 
 #include "game/vehicle/ackermann_steering_geometry.hpp"
 #include "game/vehicle/basic_gear_behaviour.hpp"
+#include "game/vehicle/coasting_stop_behaviour.hpp"
 #include "game/vehicle/engine_behaviour.hpp"
 #include "game/vehicle/forces_behaviour.hpp"
 #include "game/vehicle/least_squares.hpp"
@@ -24,6 +25,7 @@ struct VehicleRegistration {
   static void drivetrain(ComponentRegistry& registry);
   static void forces(ComponentRegistry& registry);
   static void movement(ComponentRegistry& registry);
+  static void coasting(ComponentRegistry& registry);
 };
 
 void VehicleRegistration::controls(ComponentRegistry& registry) {
@@ -217,10 +219,24 @@ void VehicleRegistration::movement(ComponentRegistry& registry) {
       .operation("movementModel", &M::movementModel);
 }
 
+void VehicleRegistration::coasting(ComponentRegistry& registry) {
+  using C = coastingStopBehaviour;
+  registry.kind<C>("coastingStopBehaviour")
+      .field("deceleration", &C::deceleration)
+      .field("restSpeed", &C::restSpeed)
+      .reference("_fBehaviour", &C::_fBehaviour, "its own object, before its first frame")
+      .reference("_eBehaviour", &C::_eBehaviour, "its own object, before its first frame")
+      .state("_drivingDrag", &C::_drivingDrag)
+      .state("_coasting", &C::_coasting)
+      .range("deceleration", ValueRange::atLeast(0))
+      .range("restSpeed", ValueRange::above(0));
+}
+
 void register_vehicle(ComponentRegistry& registry) {
   VehicleRegistration::controls(registry);
   VehicleRegistration::steering(registry);
   VehicleRegistration::drivetrain(registry);
   VehicleRegistration::forces(registry);
   VehicleRegistration::movement(registry);
+  VehicleRegistration::coasting(registry);
 }

@@ -157,10 +157,10 @@ TEST(RecordReplay, AWinRecordedInTheWindowReplaysHeadlessAndWinsOnTheSameFrame) 
       if (frame == 5) pushMouse(SDL_MOUSEBUTTONDOWN, ready.first, ready.second);
       if (frame == 6) pushMouse(SDL_MOUSEBUTTONUP, ready.first, ready.second);
       if (frame == 200) pushKey(SDL_KEYDOWN, SDLK_UP);
-      if (frame == 280) pushKey(SDL_KEYUP, SDLK_UP);
-      if (frame == 280) pushTrigger(16000);
-      if (frame == 320) pushTrigger(32767);
-      if (frame == 340) pushTrigger(0);
+      if (frame == 290) pushKey(SDL_KEYUP, SDLK_UP);
+      if (frame == 290) pushTrigger(16000);
+      if (frame == 330) pushTrigger(32767);
+      if (frame == 350) pushTrigger(0);
       w.window->run(1);
       ASSERT_EQ(w.engine->frameCount(), frame);
       if (won(*w.engine)) windowWin = frame;
@@ -174,8 +174,8 @@ TEST(RecordReplay, AWinRecordedInTheWindowReplaysHeadlessAndWinsOnTheSameFrame) 
   const ParsedScript parsed = parseInputScript(file.string(), recording);
   ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
   for (const char* line :
-       {"5 pointer down", "6 pointer up", "200 key Up down", "280 key Up up",
-        "280 axis Vertical -0.48", "320 axis Vertical -1", "340 axis Vertical release"})
+       {"5 pointer down", "6 pointer up", "200 key Up down", "290 key Up up",
+        "290 axis Vertical -0.48", "330 axis Vertical -1", "350 axis Vertical release"})
     EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
   EXPECT_NE(recording.find("\n" + std::to_string(windowWin + 4) + " quit\n"), std::string::npos)
       << recording;

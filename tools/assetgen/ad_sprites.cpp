@@ -34,7 +34,7 @@ void drawAdSprites(const SpriteSink& emit) {
           city.fill(roundRect(wx + 3, wy + 4, 3, 4, 1), hex(0xffd54f, 0.9f));
   }
   road(city, 200, hex(0x37474f));
-  paintCar(city, 250, 244, 180, hex(0xe53935));
+  paintCar(city, 250, 244, 180, 75, hex(0xe53935));
   emit("ad_city_valet", city);
 
   // Truck yard: daylight, stacked containers, a long lorry.
@@ -54,7 +54,7 @@ void drawAdSprites(const SpriteSink& emit) {
   road(yard, 200, hex(0x616161));
   yard.shadow(roundRect(230, 244, 150, 30, 6), 3, 6, 10, 0.35f);
   yard.fill(roundRect(210, 244, 130, 30, 4), vertical(214, hex(0xeceff1), 274, hex(0xb0bec5)));
-  paintCar(yard, 380, 244, 90, hex(0x1e88e5));
+  paintCar(yard, 380, 244, 90, 38, hex(0x1e88e5));
   emit("ad_truck_yard", yard);
 
   // Night drive: moonlit sky, stars, headlight beams ahead of a car.
@@ -70,6 +70,6 @@ void drawAdSprites(const SpriteSink& emit) {
   road(night, 200, hex(0x1c1c24));
   night.fill(polygon({{260, 232}, {500, 210}, {500, 278}, {260, 256}}),
              horizontal(260, hex(0xfff9c4, 0.55f), 500, hex(0xfff9c4, 0.0f)), 4);
-  paintCar(night, 180, 244, 180, hex(0x8e24aa));
+  paintCar(night, 180, 244, 180, 75, hex(0x8e24aa));
   emit("ad_night_drive", night);
 }

@@ -88,6 +88,15 @@ void drawLevelSprites(const SpriteSink& emit) {
   target.fill(outline(roundRect(192, 128, 176, 112, 10), 4), hex(0xa5d6a7, 0.9f));
   emit("slot_target", target);
 
+  // The way a slot asks the car to stand, painted on the ground: an arrow along +x for the
+  // direction the car's nose points.
+  Raster facing(192, 128);
+  const Sdf facingArrow =
+      polygon({{8, 44}, {112, 44}, {112, 12}, {184, 64}, {112, 116}, {112, 84}, {8, 84}});
+  facing.fill(facingArrow, hex(0xffd54f, 0.85f));
+  facing.fill(outline(facingArrow, 3), hex(0x5d4037, 0.6f));
+  emit("slot_facing_arrow", facing);
+
   for (int n = 1; n <= 3; ++n) {
     Raster r(128, 128);
     badge(r, n);

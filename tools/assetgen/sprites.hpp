@@ -16,5 +16,8 @@ void drawAdSprites(const SpriteSink& emit);       // the shipped ad creatives' p
 void drawOnlineSprites(const SpriteSink& emit);   // shop placeholder, share buttons
 void drawMenuSprites(const SpriteSink& emit);     // level tiles, music icons, loading wheel
 
-// A car facing +x, `length` pixels long, centred at (cx, cy); shared by the ad pictures.
-void paintCar(Raster& r, float cx, float cy, float length, Rgba body);
+// A car facing +x, `length` by `width` pixels, centred at (cx, cy); shared by the ad pictures.
+void paintCar(Raster& r, float cx, float cy, float length, float width, Rgba body);
+// The radius of a car's corners in its 256 x 128 sprite: small, so that the box collider of the
+// car's size leaves no visible gap at the corners (under 5 cm).
+constexpr float kCarCornerPixels = 6.0f;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/sprites.hpp"
@@ -14,39 +15,37 @@ Paint bodyShading(Rgba base, float cy, float halfH) {
 
 }  // namespace
 
-void paintCar(Raster& r, float cx, float cy, float length, Rgba body) {
-  const float s = length / 240.0f;  // drawn on a 240 x 112 layout
-  auto X = [&](float v) { return cx + v * s; };
-  auto Y = [&](float v) { return cy + v * s; };
-  const Sdf hull = roundRect(cx, cy, 118 * s, 50 * s, 28 * s);
-  r.shadow(hull, 3 * s, 6 * s, 10 * s, 0.35f);
-  // Mirrors stick out just behind the windscreen.
-  r.fill(ellipse(X(30), Y(-54), 8 * s, 6 * s), shade(body, 0.7f));
-  r.fill(ellipse(X(30), Y(54), 8 * s, 6 * s), shade(body, 0.7f));
-  r.fill(hull, bodyShading(body, cy, 50 * s));
+void paintCar(Raster& r, float cx, float cy, float length, float width, Rgba body) {
+  // Drawn on a 240 x 112 layout whose body fills it, so that a car's picture is as large as its
+  // collider: the sprite's rectangle is the car's outline.
+  const float sx = length / 240.0f, sy = width / 112.0f, s = std::min(sx, sy);
+  auto X = [&](float v) { return cx + v * sx; };
+  auto Y = [&](float v) { return cy + v * sy; };
+  const Sdf hull = roundRect(cx, cy, 120 * sx, 56 * sy, kCarCornerPixels * s);
+  r.fill(hull, bodyShading(body, cy, 56 * sy));
   r.fill(outline(hull, 2.0f * s), Rgba{0, 0, 0, 0.35f});
   // Glass: windscreen at the front (+x), rear window at the back.
   const Rgba glass = hex(0x1d2a38), glassHi = hex(0x5b7a99);
-  r.fill(polygon({{X(28), Y(-38)}, {X(58), Y(-30)}, {X(58), Y(30)}, {X(28), Y(38)}}),
+  r.fill(polygon({{X(28), Y(-42)}, {X(58), Y(-33)}, {X(58), Y(33)}, {X(28), Y(42)}}),
          horizontal(X(28), glassHi, X(58), glass));
-  r.fill(polygon({{X(-62), Y(-34)}, {X(-44), Y(-38)}, {X(-44), Y(38)}, {X(-62), Y(34)}}),
+  r.fill(polygon({{X(-62), Y(-38)}, {X(-44), Y(-42)}, {X(-44), Y(42)}, {X(-62), Y(38)}}),
          horizontal(X(-62), glass, X(-44), glassHi));
   // Roof with a soft highlight.
-  const Sdf roof = roundRect(X(-8), cy, 34 * s, 36 * s, 12 * s);
-  r.fill(roof, bodyShading(shade(body, 1.06f), cy, 36 * s));
-  r.fill(roundRect(X(-12), Y(-14), 22 * s, 8 * s, 8 * s), Rgba{1, 1, 1, 0.18f}, 6 * s);
+  const Sdf roof = roundRect(X(-8), cy, 34 * sx, 40 * sy, 12 * s);
+  r.fill(roof, bodyShading(shade(body, 1.06f), cy, 40 * sy));
+  r.fill(roundRect(X(-12), Y(-15), 22 * sx, 8 * sy, 8 * s), Rgba{1, 1, 1, 0.18f}, 6 * s);
   // Side windows as thin dark strips.
-  r.fill(roundRect(X(-8), Y(-40), 32 * s, 3 * s, 3 * s), glass);
-  r.fill(roundRect(X(-8), Y(40), 32 * s, 3 * s, 3 * s), glass);
+  r.fill(roundRect(X(-8), Y(-45), 32 * sx, 3 * sy, 3 * s), glass);
+  r.fill(roundRect(X(-8), Y(45), 32 * sx, 3 * sy, 3 * s), glass);
   // Lights.
   const Rgba head = hex(0xfff6d5), tail = hex(0xd32f2f);
-  r.fill(roundRect(X(112), Y(-34), 5 * s, 9 * s, 4 * s), head);
-  r.fill(roundRect(X(112), Y(34), 5 * s, 9 * s, 4 * s), head);
-  r.fill(roundRect(X(-114), Y(-34), 4 * s, 10 * s, 3 * s), tail);
-  r.fill(roundRect(X(-114), Y(34), 4 * s, 10 * s, 3 * s), tail);
+  r.fill(roundRect(X(113), Y(-38), 5 * sx, 9 * sy, 4 * s), head);
+  r.fill(roundRect(X(113), Y(38), 5 * sx, 9 * sy, 4 * s), head);
+  r.fill(roundRect(X(-115), Y(-38), 4 * sx, 10 * sy, 3 * s), tail);
+  r.fill(roundRect(X(-115), Y(38), 4 * sx, 10 * sy, 3 * s), tail);
   // Bonnet line.
-  r.fill(capsule({X(70), Y(-20)}, {X(104), Y(-24)}, 1.2f * s), Rgba{0, 0, 0, 0.15f});
-  r.fill(capsule({X(70), Y(20)}, {X(104), Y(24)}, 1.2f * s), Rgba{0, 0, 0, 0.15f});
+  r.fill(capsule({X(70), Y(-22)}, {X(104), Y(-27)}, 1.2f * s), Rgba{0, 0, 0, 0.15f});
+  r.fill(capsule({X(70), Y(22)}, {X(104), Y(27)}, 1.2f * s), Rgba{0, 0, 0, 0.15f});
 }
 
 void drawVehicleSprites(const SpriteSink& emit) {
@@ -58,7 +57,7 @@ void drawVehicleSprites(const SpriteSink& emit) {
               {"car_orange", 0xfb8c00}, {"car_purple", 0x8e24aa}};
   for (const auto& c : cars) {
     Raster r(256, 128);
-    paintCar(r, 128, 64, 240, hex(c.colour));
+    paintCar(r, 128, 64, 256, 128, hex(c.colour));
     emit(c.name, r);
   }
 

@@ -57,7 +57,8 @@ def pillar(name, x, y, size=(1.0, 1.0)):
 def level_2():
     return base("a right turn into the lower row", (-15, 3, 0),
                 [("D", [("C", 50), ("R", 50), ("C", 50)], 60)], {"stars": 2},
-                tune=[(0, 0, 20, 320), (0, 1, 30, 160), (0, 2, 10, 90)], aim={"x": -1.5, "heading": -90})
+                tune=[(0, 0, 20, 320), (0, 1, 30, 160), (0, 2, 10, 250)],
+                aim={"x": -1.5, "y": -4.5, "heading": -90})
 
 
 def level_3():
@@ -67,13 +68,15 @@ def level_3():
     return base("two slots: the tighter one gives more stars", (-15, 3, 0),
                 [("D", [("C", 60), ("L", 50), ("C", 40)], 60)], {"stars": 3, "name": "slotTight"},
                 slots=[easy], hints=hints,
-                tune=[(0, 0, 30, 320), (0, 1, 30, 160), (0, 2, 10, 90)], aim={"x": 5.0, "heading": 90})
+                tune=[(0, 0, 30, 320), (0, 1, 30, 160), (0, 2, 10, 250)],
+                aim={"x": 5.0, "y": 9.2, "heading": 90})
 
 
 def level_4():
     return base("a left turn into a bay between parked cars", (-16, 2, 0),
                 [("D", [("C", 50), ("L", 50), ("C", 40)], 60)], {"stars": 2},
-                tune=[(0, 0, 20, 320), (0, 1, 30, 160), (0, 2, 10, 90)], aim={"x": 1.5, "heading": 90},
+                tune=[(0, 0, 20, 320), (0, 1, 30, 160), (0, 2, 10, 250)],
+                aim={"x": 1.5, "y": 8.2, "heading": 90},
                 around=lambda pose: {"obstacles": neighbours(pose, 3.0),
                                      "slots": [{"name": "slotWide", "stars": 1, "pos": (9.0, 10.0),
                                                 "rot": 90}]})
@@ -94,15 +97,15 @@ def level_6():
                [pillar("pillarS%d" % i, x, 0.0) for i, x in enumerate(range(-14, -2, 3))])
     return base("a lane between pillars, then down", (-17, 3, 0),
                 [("D", [("C", 80), ("R", 50), ("C", 50)], 60)], {"stars": 2},
-                obstacles=pillars, tune=[(0, 0, 50, 320), (0, 1, 30, 160), (0, 2, 20, 90)],
-                aim={"x": 2.5, "heading": -90})
+                obstacles=pillars, tune=[(0, 0, 50, 320), (0, 1, 30, 160), (0, 2, 20, 250)],
+                aim={"x": 2.5, "y": -4.5, "heading": -90})
 
 
 def level_7():
     return base("an angled bay", (-17, 3, 0),
-                [("D", [("C", 50), (11, 40), ("=", 30), ("C", 30)], 60)], {"stars": 2},
-                tune=[(0, 0, 20, 250), (0, 2, 5, 90), (0, 3, 10, 250)],
-                aim={"x": -3.0, "y": -8.5, "heading": -45},
+                [("D", [("C", 150), (11, 40), ("=", 90), ("C", 150)], 60)], {"stars": 2},
+                tune=[(0, 0, 20, 250), (0, 2, 5, 150), (0, 3, 10, 300)],
+                aim={"x": 1.1, "y": -5.3, "heading": -52},
                 around=lambda pose: {"obstacles": neighbours(pose, 3.1)})
 
 
@@ -118,7 +121,8 @@ def level_8():
 def level_10():
     return base("against the clock: into the top row", (-16, 2, 0),
                 [("D", [("C", 40), ("L", 50), ("C", 40)], 60)], {"stars": 3},
-                tune=[(0, 0, 20, 420), (0, 1, 30, 160), (0, 2, 10, 90)], aim={"x": 7.5, "heading": 90}, timed=True,
+                tune=[(0, 0, 20, 420), (0, 1, 30, 160), (0, 2, 10, 250)], aim={"x": 7.5, "y": 8.2, "heading": 90},
+                timed=True,
                 around=lambda pose: {"obstacles": neighbours(pose, 2.9, names=("parkedWest", "parkedEast"))})
 
 

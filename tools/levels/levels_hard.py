@@ -62,8 +62,8 @@ def level_20():
     return lvl.base("pillars, then up into the top row", (-17, 3, 0),
                     [("D", [("C", 60), ("L", 50), ("C", 40)], 60)], {"stars": 3},
                     obstacles=pillars, timed=True,
-                    tune=[(0, 0, 40, 420), (0, 1, 30, 160), (0, 2, 10, 120)],
-                    aim={"x": 4.5, "heading": 90},
+                    tune=[(0, 0, 40, 420), (0, 1, 30, 160), (0, 2, 10, 250)],
+                    aim={"x": 4.5, "y": 9.2, "heading": 90},
                     around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.8)})
 
 

@@ -5,7 +5,6 @@ proves them. Their solutions drive with the keys (the window's arrow keys and G 
 which press the on-screen controls wherever the window's shape puts them, so the same solution
 plays at every window size and the moving view can be checked along it at each of them.
 """
-import math
 
 import levels as lvl
 import make_levels as mk
@@ -172,23 +171,19 @@ def with_trailer(lv):
     stops the car, shakes the view and loses."""
     lose = mk.prefab_field("car", "movementBehaviour", "youLoseEvent")
     lv["car_children"] = [trailer()]
-    lv["car_overrides"] = {":carBehaviour.onCollisionEnter": lose, ":movementBehaviour.youLoseEvent": []}
+    # The trailer is part of the car's footprint: parked means both inside the painted lines.
+    lv["car_overrides"] = {":carBehaviour.onCollisionEnter": lose, ":movementBehaviour.youLoseEvent": [],
+                           ":movementBehaviour.accidentEvent": [],
+                           "detector:parkingFootprintBehaviour.bodies": ["/car", "/car/trailer"]}
     lv["towing"] = True
     return lv
 
 
 def rig_slot(stars, length, width):
-    """A bay for the car and its trailer in line: the car's centre rests `along` ahead of the
-    bay's centre, and the trigger holds the car's centre where both the car and a trailer in
-    line behind it are inside the painted lines (at the 2 degree heading tolerance)."""
-    t = math.radians(mk.HEADING_TOLERANCE)
-    hy = CAR_HALF * math.sin(t) + mk.CAR_SIZE[1] / 2 * math.cos(t)
-    front = length / 2 - (CAR_HALF * math.cos(t) + mk.CAR_SIZE[1] / 2 * math.sin(t))
-    back = -length / 2 + RIG_BEHIND * math.cos(t) + TRAILER_SIZE[1] / 2 * math.sin(t)
-    assert front > back, "the bay is too short for the car and its trailer"
-    return {"stars": stars, "size": (length, width), "along": -(front + back) / 2,
-            "trigger_size": [round(front - back, 3), round(width - 2 * hy, 3)],
-            "trigger_offset": [round((front + back) / 2, 3), 0]}
+    """A bay for the car and its trailer in line: its centre lies midway between the car's front
+    and the trailer's end, `along` metres from the car's centre (behind it)."""
+    assert length > CAR_HALF + RIG_BEHIND, "the bay is too short for the car and its trailer"
+    return {"stars": stars, "size": (length, width), "along": (CAR_HALF - RIG_BEHIND) / 2}
 
 
 # --- Checking the moving view ----------------------------------------------------------------

@@ -26,29 +26,28 @@ import scene_json  # noqa: E402
 from scene_json import ev  # noqa: E402
 
 CAR_SIZE = (4.2, 1.9)
-# A slot's trigger is the painted slot inset by the car's half-size at this heading error, so that
-# the detector at the car's centre is inside only when the whole car is.
-HEADING_TOLERANCE = 2.0
 STAR_NAMES = {1: "oneStar", 2: "twoStars", 3: "threeStars"}
 SLOT_SIZES = {1: (6.0, 3.0), 2: (5.4, 2.6), 3: (4.9, 2.3)}
+# Slots stand square to the lot's lines: angles in steps of half a degree draw straight.
+ANGLE_STEP = 0.5
 
 
-def trigger_size(size):
-    t = math.radians(HEADING_TOLERANCE)
-    hx = CAR_SIZE[0] / 2 * math.cos(t) + CAR_SIZE[1] / 2 * math.sin(t)
-    hy = CAR_SIZE[0] / 2 * math.sin(t) + CAR_SIZE[1] / 2 * math.cos(t)
-    return [round(size[0] - 2 * hx, 3), round(size[1] - 2 * hy, 3)]
+def snapped_angle(degrees):
+    return round(round(degrees / ANGLE_STEP) * ANGLE_STEP, 1)
 
 
 def slot_object(s):
+    """A slot: its trigger is the painted slot (the car's footprint must be wholly inside); a
+    reversing slot ("reverse") asks for the car's nose out of it, "facing" names any other rule."""
     size = s.get("size") or SLOT_SIZES[s["stars"]]
     overrides = {":parkingSlotBehaviour.stars": STAR_NAMES[s["stars"]],
                  ":SpriteRenderer.size": list(size),
-                 ":BoxCollider2D.size": s.get("trigger_size") or trigger_size(size)}
-    if "trigger_offset" in s:
-        overrides[":BoxCollider2D.offset"] = list(s["trigger_offset"])
+                 ":BoxCollider2D.size": list(size)}
+    facing = s.get("facing") or ("reverse" if s.get("reverse") else None)
+    if facing:
+        overrides[":parkingBayBehaviour.facing"] = facing
     return {"prefab": "slot", "name": s["name"],
-            "transform": {"position": [round(v, 3) for v in s["pos"]], "rotation": round(s["rot"], 2)},
+            "transform": {"position": [round(v, 3) for v in s["pos"]], "rotation": snapped_angle(s["rot"])},
             "overrides": overrides}
 
 

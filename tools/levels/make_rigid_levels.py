@@ -26,11 +26,15 @@ def wall(name, pos, size, tag="enemy", sprite="wall"):
                            {"kind": "BoxCollider2D", "size": size}]}
 
 
-def slot(name, pos, rot, stars, size):
+def slot(name, pos, rot, stars, size, facing=None):
+    """A slot whose trigger is the painted slot; `facing` "reverse" asks for the car's nose out."""
+    overrides = {":parkingSlotBehaviour.stars": stars,
+                 ":SpriteRenderer.size": list(size),
+                 ":BoxCollider2D.size": list(size)}
+    if facing:
+        overrides[":parkingBayBehaviour.facing"] = facing
     return {"prefab": "slot", "name": name, "transform": {"position": list(pos), "rotation": rot},
-            "overrides": {":parkingSlotBehaviour.stars": stars,
-                          ":SpriteRenderer.size": list(size),
-                          ":BoxCollider2D.size": list(size)}}
+            "overrides": overrides}
 
 
 def camera():
@@ -111,7 +115,7 @@ LEVELS = {
         extras=[crate("crate", (6.5, 3))]),
     # Past a garage in the top row, open to the aisle, then back into it on a turn.
     23: lambda: rigid_level(
-        23, (2, 0), 0, [slot("garage", (10, 10), 90, "threeStars", (5.0, 3.4))],
+        23, (2, 0), 0, [slot("garage", (10, 10), 90, "threeStars", (5.0, 3.4), "reverse")],
         border() + [wall("garageLeft", (7.3, 9), (1, 8)), wall("garageRight", (12.7, 9), (1, 8))],
         time_limit=40),
 }

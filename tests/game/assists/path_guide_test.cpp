@@ -75,7 +75,7 @@ void checkGuideEnd(float wheelDegrees, bool reverse) {
                       90.0f - wheelDegrees * static_cast<float>(f - wheelDown) / 20.0f);
   // The finger stays down: the wheel holds its angle.
   if (reverse) script += "195 press /Canvas/controls/baseicGearStick\n";
-  script += "200 hold /Canvas/controls/throttlePedal\n330 release /Canvas/controls/throttlePedal\n";
+  script += "200 hold /Canvas/controls/throttlePedal\n400 release /Canvas/controls/throttlePedal\n";
 
   const char* kRadius = "/car:AckermannSteeringGeometry._turningRadius";
   const char* kPoints = "/car/pathGuide:LineRenderer.points";

@@ -32,7 +32,7 @@ TEST(SlotArrow, PointsFromTheScreensEdgeAtASlotOffTheScreenAndHidesWhenItShows) 
   };
   const Case cases[] = {
       // On the line from the screen's centre, 70 px inside the right edge.
-      {"at the start, the slot far to the right", false, {}, true, 1210, 497, 5, 5, 25},
+      {"at the start, the slot far to the right", false, {}, true, 1210, 490, 5, 5, 25},
       {"below the slot", true, {73, -12}, true, 640, 650, 80, 60, 120},
       {"beside the slot", true, {70, 6}, false, 0, 0, 0, 0, 0},
   };
