@@ -47,10 +47,20 @@ SET = {
     25: moving.level_gate,      # a boom gate on a cycle
     26: moving.level_turnaround,  # a dead end: a three-point turn to leave facing out
     27: hard.level_19,          # reversing down a narrow lane against the clock
+    28: moving.level_traffic_reverse,  # reversing across the traffic against the clock
     29: large.level_29,         # towing a trailer into a long bay
     30: large.level_30,         # the trailer between pillars against the clock
     # 4. Large lots the camera follows, everything together under time limits.
     31: large.level_28,         # a long lot the camera follows
+    32: moving.level_large_traffic,  # the long lot with a car lapping its aisle
+    33: moving.level_large_gate,  # a gate across the long lot, against the clock
+    34: moving.level_gate_reverse,  # through the gate, then reversing, against the clock
+    35: moving.level_two_gates,  # two gates out of step, against the clock
+    36: moving.level_traffic_garage,  # across the traffic into a garage, against the clock
+    37: moving.level_traffic_angled,  # an angled bay across the traffic, against the clock
+    38: moving.level_turnaround_timed,  # the dead end against the clock
+    39: moving.level_large_trailer_traffic,  # the trailer and the traffic, against the clock
+    40: moving.level_large_finale,  # the gate, the traffic and the clock in the long lot
 }
 
 

@@ -189,6 +189,14 @@ def write_scene(lv, slots):
     scene_json.write("assets/scenes/level_%d.json" % lv["n"], scene(lv, slots))
 
 
+TIME_LIMIT_MULTIPLE = 1.4
+
+
+def solution_seconds(states):
+    """From the start of play to the win."""
+    return (states.index("win") - states.index("idle")) * runner.DT
+
+
 def final_pose(trace):
     return trace[-1][runner.CAR]
 
@@ -322,18 +330,23 @@ def build(lv):
     # A slot longer than the car (a bay for the car and its trailer) lies `along` metres ahead.
     along = best.get("along", 0.0)
     best["pos"] = (x + along * math.cos(math.radians(heading)), y + along * math.sin(math.radians(heading)))
-    best["rot"] = heading + (180 if best.get("reverse") else 0)
+    # A bay square to the lot's lines gives its angle ("rot"); else it lies as the car came to rest.
+    best.setdefault("rot", heading + (180 if best.get("reverse") else 0))
     extra = lv.get("around", lambda pose: {})((x, y, heading))
     lv = dict(lv)
     lv["obstacles"] = lv.get("obstacles", []) + extra.get("obstacles", [])
     slots = lv.get("slots", []) + extra.get("slots", []) + [best]
-    # A timed level gives a careful player about 1.5 times what the solution needs.
+    # A timed level first runs with room to spare, to measure the solution's time.
     if lv.get("timed"):
-        play_seconds = (frames - plan.PLAY_FRAME) * runner.DT
-        lv["time_limit"] = int(math.ceil(play_seconds * 1.5 / 5.0) * 5)
+        lv["time_limit"] = int(math.ceil((frames - plan.PLAY_FRAME) * runner.DT * 2))
     write_scene(lv, slots)
     trace = runner.run("level_%d" % n, script, frames)
     states = [t[runner.STATE] for t in trace]
+    if lv.get("timed") and "win" in states:
+        # A careful player gets about 1.4 times what the solution needs, in whole seconds; the
+        # limit does not change the solution's run, which ends well inside it.
+        lv["time_limit"] = int(math.ceil(solution_seconds(states) * TIME_LIMIT_MULTIPLE))
+        write_scene(lv, slots)
     if "check_view" in lv:  # a view that moves: checked along the solution's frames
         problems = lv["check_view"](lv, slots, script, frames)
     else:
@@ -357,9 +370,12 @@ def build(lv):
     with open("assets/solutions/level_%d.txt" % n, "w") as f:
         f.write(script)
     win = states.index("win") + 1 if "win" in states else None
+    limit = ""
+    if lv.get("time_limit") and win:
+        limit = " (limit %ss, %.2fx the solution's %.1fs)" % (
+            lv["time_limit"], lv["time_limit"] / solution_seconds(states), solution_seconds(states))
     print("level_%d: %s; best slot at (%.2f, %.2f) %.1f deg; win at frame %s%s; plan %s" %
-          (n, lv["title"], x, y, heading, win,
-           " (limit %ss)" % lv["time_limit"] if lv.get("time_limit") else "", lv["plan"]))
+          (n, lv["title"], x, y, heading, win, limit, lv["plan"]))
     for p in problems:
         print("  level_%d: %s" % (n, p))
     return not problems

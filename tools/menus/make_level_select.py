@@ -56,20 +56,24 @@ def level_button(n):
                 "components": [rect(size=(200, 44)), text("--/--", 30)]}]}
 
 
+# A chapter's name repeats every few buttons, so that one stands on screen wherever the carousel is.
+LABEL_EVERY = 4
+
+
 def chapter_labels(levels):
-    """Above each chapter's run of buttons, its number and name, sliding with the buttons."""
+    """Over each chapter's run of buttons, its number and name, sliding with the buttons."""
     out = []
     for i, (title, first, last) in enumerate(chapters.CHAPTERS):
         shown = [n for n in levels if first <= n <= last]
-        if not shown:
-            continue
-        # At the chapter's first button, left-aligned over its run: the title stays readable
-        # while the carousel stands on any of its first levels.
-        x = (shown[0] - 1) * SPACING - 90
-        out.append({"name": "chapter_%d" % (i + 1), "transform": {"position": [x, 160]},
-                    "components": [rect(size=(SPACING * len(shown) - 50, 40), pivot=(0, 0.5)),
-                                   dict(text("Chapter %d: %s" % (i + 1, title), 28, "#f1faee"),
-                                        align="Left")]})
+        for k in range(0, len(shown), LABEL_EVERY):
+            run = shown[k:k + LABEL_EVERY]
+            # Left-aligned from the run's first button.
+            x = (run[0] - 1) * SPACING - 90
+            out.append({"name": "chapter_%d_%d" % (i + 1, k // LABEL_EVERY + 1),
+                        "transform": {"position": [x, 160]},
+                        "components": [rect(size=(SPACING * len(run) - 50, 40), pivot=(0, 0.5)),
+                                       dict(text("Chapter %d: %s" % (i + 1, title), 28, "#f1faee"),
+                                            align="Left")]})
     return out
 
 
