@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "app/cli/start_scene.hpp"
+#include "app/level_checks/level_measures.hpp"
 #include "app/level_checks/playfield_check.hpp"
+#include "app/level_checks/solution_run.hpp"
 #include "app/scripts/input_script.hpp"
 #include "app/scripts/script_player.hpp"
-#include "game/controls/key_controls.hpp"
-#include "game/flow/game_behaviour.hpp"
-#include "game/parking/parking_detector_behaviour.hpp"
-#include "game/parking/parking_slot_behaviour.hpp"
+#include "game/parking/car_behaviour.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
-#include "platform/util/random.hpp"
 #include "platform/util/text_file.hpp"
 
 namespace fs = std::filesystem;
@@ -38,10 +38,6 @@ std::optional<fs::path> solutionFile(const std::string& level, const RuntimeOpti
   for (const auto& p : places)
     if (fs::is_regular_file(p)) return p;
   return std::nullopt;
-}
-
-int starsOf(const parkingSlotBehaviour& slot) {
-  return static_cast<int>(slot.stars);
 }
 
 struct Solution {
@@ -71,54 +67,59 @@ std::optional<Solution> readSolution(const std::string& level, const RuntimeOpti
 void checkSolution(const std::string& level, const Solution& solution,
                    const RuntimeOptions& runtime, std::vector<std::string>& problems) {
   const std::string name = levelName(level);
-  const fs::path* file = &solution.file;
-  ParsedScript script = parseInputScript(file->string(), solution.text);
+  const std::string label = solution.file.string();
+  ParsedScript script = parseInputScript(label, solution.text);
   for (const auto& e : script.errors)
     problems.push_back(name + ": " + e);
   if (!script.errors.empty()) return;
-
-  Random::seed(kSolutionSeed);
-  EngineConfig config;
-  config.headless = true;
-  config.userAssetDirs = runtime.assetDirs;
-  Engine engine(gameRegistry(), config);
-  RuntimeOptions options = runtime;
-  options.memoryStore = true;
-  options.adsDisabled = true;
-  installRuntime(engine, options);
-  installKeyControls(engine);
-  if (!loadStartScene(engine, level)) {
+  const SolutionOutcome run = playSolution(level, std::move(script), label, runtime, false);
+  if (!run.loaded) {
     problems.push_back(name + ": the level does not load");
     return;
   }
-  ScriptPlayer player(engine, std::move(script), file->string());
-  for (long frame = 1; frame <= kSolutionFrames; ++frame) {
-    if (!player.prepareFrame()) break;
-    engine.runFrame(kSolutionDelta);
-    const auto games = engine.findAll<gameBehaviour>();
-    if (games.empty()) continue;
-    const GameStates state = games.front()->currentStateID();
-    if (state == GameStates::lose) {
-      problems.push_back(name + ": the solution loses at frame " + std::to_string(frame));
+  const std::string frame = std::to_string(run.frame);
+  switch (run.end) {
+    case SolutionOutcome::End::lose:
+      problems.push_back(name + ": the solution loses at frame " + frame);
       return;
-    }
-    if (state != GameStates::win) continue;
-    int best = 0;
-    for (const auto* slot : engine.findAll<parkingSlotBehaviour>(true))
-      best = std::max(best, starsOf(*slot));
-    const auto detectors = engine.findAll<parkingDetectorBehaviour>();
-    const parkingSlotBehaviour* parked =
-        detectors.empty() ? nullptr : detectors.front()->parkingSlot();
-    const int got = parked ? starsOf(*parked) : 0;
-    if (got < best)
-      problems.push_back(name + ": the solution wins at frame " + std::to_string(frame) + " in a " +
-                         std::to_string(got) + "-star slot" +
-                         (parked ? " (" + parked->gameObject().name() + ")" : std::string()) +
-                         "; the level's best slot gives " + std::to_string(best));
-    return;
+    case SolutionOutcome::End::ended:
+      problems.push_back(name + ": the solution does not win (it ends after frame " + frame + ")");
+      return;
+    case SolutionOutcome::End::win:
+      if (run.stars < run.bestStars)
+        problems.push_back(name + ": the solution wins at frame " + frame + " in a " +
+                           std::to_string(run.stars) + "-star slot" +
+                           (run.slot.empty() ? std::string() : " (" + run.slot + ")") +
+                           "; the level's best slot gives " + std::to_string(run.bestStars));
+      return;
   }
-  problems.push_back(name + ": the solution does not win (it ends after frame " +
-                     std::to_string(engine.frameCount()) + ")");
+}
+
+// The player's car is a colour no parked car of the level has.
+void checkCarColour(const std::string& level, const RuntimeOptions& runtime,
+                    std::vector<std::string>& problems) {
+  EngineConfig config;
+  config.headless = true;
+  const std::unique_ptr<Engine> owned = checkEngine(runtime, config);
+  Engine& engine = *owned;
+  if (!loadStartScene(engine, level)) return;
+  std::set<std::string> parked;
+  for (const GameObject* o : playfieldThings(engine, false))
+    if (o->compareTag("enemy_car"))
+      if (const auto* sprite = o->getComponent<SpriteRenderer>())
+        parked.insert(sprite->sprite.name);
+  GameObject* car = objectAtPath(engine, "/car");
+  if (!car) return;
+  std::set<std::string> looks;
+  if (const auto* body = car->getComponent<carBehaviour>())
+    for (const Sprite& s : body->chasisStyle)
+      looks.insert(s.name);
+  if (looks.empty())
+    if (const auto* sprite = car->getComponent<SpriteRenderer>()) looks.insert(sprite->sprite.name);
+  for (const std::string& look : looks)
+    if (parked.count(look))
+      problems.push_back(levelName(level) + ": the car may be " + look +
+                         ", the colour of a parked car");
 }
 
 // A view that follows the car is checked along the solution; without one, only its start.
@@ -166,6 +167,7 @@ std::vector<std::string> checkLevel(const std::string& level, const RuntimeOptio
   const std::optional<Solution> solution = readSolution(level, runtime, problems);
   if (solution) checkSolution(level, *solution, runtime, problems);
   checkPlayfield(level, solution, runtime, problems);
+  checkCarColour(level, runtime, problems);
   return problems;
 }
 
@@ -175,12 +177,23 @@ int checkLevelsCommand(const std::vector<std::string>& levels, const RuntimeOpti
     return 2;
   }
   bool failed = false;
+  std::vector<LevelMeasures> measured;
   for (const auto& level : levels) {
-    for (const auto& problem : checkLevel(level, runtime)) {
+    std::vector<std::string> problems = checkLevel(level, runtime);
+    // A level that loads and has a solution is measured too, and the measures' rules checked.
+    std::vector<std::string> unused;
+    if (const auto solution = readSolution(level, runtime, unused)) {
+      LevelMeasures m =
+          measureLevel(levelName(level), solution->file.string(), solution->text, runtime);
+      problems.insert(problems.end(), m.problems.begin(), m.problems.end());
+      if (m.outcome.loaded) measured.push_back(std::move(m));
+    }
+    for (const auto& problem : problems) {
       std::printf("%s\n", problem.c_str());
       failed = true;
     }
   }
+  if (!measured.empty()) std::printf("%s%s", failed ? "\n" : "", measuresTable(measured).c_str());
   std::fflush(stdout);
   return failed ? 1 : 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/physics/collider2d.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/util/random.hpp"
 
@@ -45,22 +46,26 @@ Pose poseOf(GameObject& o) {
   return {o.transform().position(), o.transform().rotation()};
 }
 
-void place(GameObject& o, const Pose& pose) {
-  o.transform().setPosition(pose.position);
-  o.transform().setRotation(pose.rotation);
-}
+}  // namespace
 
-// A fresh engine on the level at the layout, as the window would show it.
-std::unique_ptr<Engine> levelAt(const std::string& scene, const PlayfieldLayout& layout,
-                                const RuntimeOptions& runtime) {
-  EngineConfig config;
-  config.screen = {layout.width, layout.height, 96.0f};
+std::unique_ptr<Engine> checkEngine(const RuntimeOptions& runtime, EngineConfig config) {
   config.userAssetDirs = runtime.assetDirs;
   auto engine = std::make_unique<Engine>(gameRegistry(), config);
   RuntimeOptions options = runtime;
   options.memoryStore = true;
   options.adsDisabled = true;
   installRuntime(*engine, options);
+  return engine;
+}
+
+namespace {
+
+// A fresh engine on the level at the layout, as the window would show it.
+std::unique_ptr<Engine> levelAt(const std::string& scene, const PlayfieldLayout& layout,
+                                const RuntimeOptions& runtime) {
+  EngineConfig config;
+  config.screen = {layout.width, layout.height, 96.0f};
+  auto engine = checkEngine(runtime, config);
   engine->prefs().setInt("option_left_handed", layout.leftHanded ? 2 : 1);
   if (!loadStartScene(*engine, scene)) return nullptr;
   return engine;
@@ -85,10 +90,16 @@ SolutionDrive driveSolution(const std::string& scene, const std::string& label,
   GameObject* trailer = objectAtPath(*engine, "/car/trailer");
   const Camera* camera = Camera::main(*engine);
   if (!car || !camera) return d;
+  GameObject* arrow = objectAtPath(*engine, "/Canvas/slotArrow");
+  const Image* arrowImage = arrow ? arrow->getComponent<Image>() : nullptr;
+  const RectTransform* arrowRect = arrow ? arrow->getComponent<RectTransform>() : nullptr;
   for (long frame = 1; frame <= kSolutionFrames && !d.won; ++frame) {
     if (!player.prepareFrame()) break;
     engine->runFrame(kSolutionDelta);
     d.camera.push_back(poseOf(camera->gameObject()));
+    d.slotArrow.emplace_back();
+    if (arrowImage && arrowRect && arrow->activeInHierarchy() && arrowImage->enabled())
+      d.slotArrow.back() = screenBoxOf(*arrowRect);
     d.car.push_back(poseOf(*car));
     if (trailer) d.trailer.push_back(poseOf(*trailer));
     const auto games = engine->findAll<gameBehaviour>();
@@ -121,6 +132,15 @@ std::vector<std::pair<std::string, ScreenBox>> controlZones(Engine& engine) {
     const auto c = rect->screenRect();
     out.emplace_back(path, ScreenBox{c[0].x, c[0].y, c[2].x, c[2].y});
   }
+  return out;
+}
+
+ScreenBox screenBoxOf(const RectTransform& rect) {
+  const auto c = rect.screenRect();
+  ScreenBox out{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (const Vec2 p : c)
+    out = {std::min(out.x0, p.x), std::min(out.y0, p.y), std::max(out.x1, p.x),
+           std::max(out.y1, p.y)};
   return out;
 }
 
@@ -170,10 +190,12 @@ void showPauseButton(Engine& engine) {
   if (GameObject* pause = objectAtPath(engine, "/Canvas/pauseButton")) pause->setActive(true);
 }
 
-namespace {
+void placeAt(GameObject& o, const Pose& pose) {
+  o.transform().setPosition(pose.position);
+  o.transform().setRotation(pose.rotation);
+}
 
-// The level at that layout one frame in, with the pause button shown as in play, and one more
-// frame so that the layout has placed it.
+// One frame in, the pause button shown, and one more frame so that the layout has placed it.
 std::unique_ptr<Engine> settledLevelAt(const std::string& scene, const PlayfieldLayout& layout,
                                        const RuntimeOptions& runtime) {
   auto engine = levelAt(scene, layout, runtime);
@@ -183,8 +205,6 @@ std::unique_ptr<Engine> settledLevelAt(const std::string& scene, const Playfield
   engine->runFrame(1.0f / 64.0f);
   return engine;
 }
-
-}  // namespace
 
 PlayfieldScan scanPlayfield(Engine& engine) {
   PlayfieldScan scan;
@@ -252,9 +272,9 @@ std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene, con
       out.push_back(what + " under " + where + " at frame " + std::to_string(f + 1));
   };
   for (std::size_t f = 0; f < d.car.size(); ++f) {
-    place(camera->gameObject(), d.camera[f]);
-    place(*car, d.car[f]);
-    if (trailer && f < d.trailer.size()) place(*trailer, d.trailer[f]);
+    placeAt(camera->gameObject(), d.camera[f]);
+    placeAt(*car, d.car[f]);
+    if (trailer && f < d.trailer.size()) placeAt(*trailer, d.trailer[f]);
     std::vector<std::pair<std::string, ScreenBox>> bodies = {
         {"the car", screenBoxOf(*camera, *car)}};
     if (trailer) bodies.emplace_back("the trailer", screenBoxOf(*camera, *trailer));

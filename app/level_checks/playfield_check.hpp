@@ -5,16 +5,20 @@
 // garage door's button, at each window shape the game supports and in both hands' layouts. The
 // playfield test and `parking --check-level` share these pieces.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/runners/runtime.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/util/math.hpp"
 
 class Camera;
 class Engine;
 class GameObject;
+class RectTransform;
 
 // A rectangle in screen pixels, y up.
 struct ScreenBox {
@@ -48,6 +52,8 @@ void showPauseButton(Engine& engine);
 // The screen rectangles of the controls that show, by path.
 std::vector<std::pair<std::string, ScreenBox>> controlZones(Engine& engine);
 
+// The screen bounds of a UI rectangle, turned or not.
+ScreenBox screenBoxOf(const RectTransform& rect);
 // The screen bounds of an object's box collider, or of a unit square when it has none.
 ScreenBox screenBoxOf(const Camera& camera, GameObject& o);
 
@@ -101,11 +107,24 @@ struct Pose {
 struct SolutionDrive {
   int width = 0, height = 0;
   std::vector<Pose> camera, car, trailer;
+  // The slot arrow's screen rectangle on each frame it shows ("/Canvas/slotArrow").
+  std::vector<std::optional<ScreenBox>> slotArrow;
   bool won = false;
 };
 SolutionDrive driveSolution(const std::string& scene, const std::string& label,
                             const std::string& text, int width, int height,
                             const RuntimeOptions& runtime);
+// An engine for a level check, on `config` (headless, or a screen size): the game's registry, the
+// runtime's backends and asset folders, a fresh store in memory, no ads.
+std::unique_ptr<Engine> checkEngine(const RuntimeOptions& runtime, EngineConfig config);
+
+// The level on a fresh headless engine at the layout (a fresh store, no ads), one frame in, with
+// the pause button shown as in play and laid out; null when it does not load.
+std::unique_ptr<Engine> settledLevelAt(const std::string& scene, const PlayfieldLayout& layout,
+                                       const RuntimeOptions& runtime);
+// Puts an object where a drive saw it.
+void placeAt(GameObject& o, const Pose& pose);
+
 // The check above on a drive already made at the layout's size.
 std::vector<std::string> followedPlayfieldOverlaps(const std::string& scene,
                                                    const SolutionDrive& drive,

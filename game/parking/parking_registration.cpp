@@ -8,6 +8,7 @@
 #include "game/parking/check_doors_behaviour.hpp"
 #include "game/parking/cycle_gate_behaviour.hpp"
 #include "game/parking/garage_door_behaviour.hpp"
+#include "game/parking/level_idea_behaviour.hpp"
 #include "game/parking/level_progress_behaviour.hpp"
 #include "game/parking/parking_bay_behaviour.hpp"
 #include "game/parking/parking_behaviour.hpp"
@@ -72,6 +73,9 @@ void ParkingKinds::detection(ComponentRegistry& registry) {
       .reference("_lit", &B::_lit, "the child named \"lit\", when enabled")
       .state("_occupancy", &B::_occupancy)
       .range("facingTolerance", ValueRange::between(0, 180));
+  registry.kind<levelIdeaBehaviour>("levelIdeaBehaviour")
+      .field("idea", &levelIdeaBehaviour::idea)
+      .field("challenge", &levelIdeaBehaviour::challenge);
   using F = parkingFootprintBehaviour;
   registry.kind<F>("parkingFootprintBehaviour")
       .field("bodies", &F::bodies)

@@ -1,16 +1,20 @@
 // The level designer's check, `parking --check-level`, through the game binary: a shipped level
-// passes without a word; levels of a designer's own folder (--assets) that break each rule get
-// one line per failure and exit code 1.
+// passes with no failure line, only its row of the measures' table; levels of a designer's own
+// folder (--assets) that break each rule get one line per failure and exit code 1. The measures'
+// geometry (the distance between two outlines) is checked on its own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
+#include "app/level_checks/solution_run.hpp"
 #include "tests/support/store_scene.hpp"
 
 namespace fs = std::filesystem;
@@ -46,10 +50,42 @@ Checked checkLevels(const std::string& arguments) {
   return c;
 }
 
-TEST(CheckLevel, AShippedLevelPassesSilently) {
-  const Checked c = checkLevels("--check-level level_1 level_3");
+// The row of `level` in the measures' table, or "".
+std::string rowOf(const std::string& out, const std::string& level) {
+  const auto at = out.find("\n" + level + " ");
+  if (at == std::string::npos) return "";
+  return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+}
+
+TEST(CheckLevel, AShippedLevelPassesWithItsMeasures) {
+  const Checked c = checkLevels("--check-level level_1");
   EXPECT_EQ(c.exitCode, 0) << c.out;
-  EXPECT_EQ(c.out, "");
+  EXPECT_EQ(c.out.rfind("level     | solution", 0), 0u) << "no failure line before the table:\n"
+                                                        << c.out;
+  const std::string row = rowOf(c.out, "level_1");
+  // Straight in: no steering to move; a final stop that may come a few frames early or late.
+  EXPECT_NE(row.find(" s "), std::string::npos) << row;
+  EXPECT_NE(row.find("| -         | -"), std::string::npos) << row;
+  EXPECT_NE(row.find("straight ahead into the slot"), std::string::npos) << row;
+  EXPECT_NE(c.out.find("  level_1 wallLowEast "), std::string::npos) << c.out;
+}
+
+TEST(CheckLevel, DistancesBetweenOutlines) {
+  const std::vector<Vec2> unit = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  auto moved = [&](Vec2 by, float turn = 0.0f) {
+    std::vector<Vec2> out;
+    for (Vec2 p : unit) {
+      const float c = std::cos(turn), s = std::sin(turn);
+      out.push_back(Vec2{c * p.x - s * p.y, s * p.x + c * p.y} + by);
+    }
+    return out;
+  };
+  EXPECT_FLOAT_EQ(polygonDistance(unit, moved({3, 0})), 2.0f);
+  EXPECT_FLOAT_EQ(polygonDistance(unit, moved({0.5f, 0.5f})), 0.0f) << "overlapping";
+  EXPECT_NEAR(polygonDistance(unit, moved({3, 3})), std::sqrt(8.0f), 1e-5f) << "corner to corner";
+  // A diamond whose corner points at the square's side, 0.5 away.
+  EXPECT_NEAR(polygonDistance(unit, moved({2.2071068f, 0.5f - 0.7071068f}, 0.7853982f)), 0.5f,
+              1e-4f);
 }
 
 TEST(CheckLevel, EachBrokenRuleGetsALineAndTheCheckFails) {
@@ -84,10 +120,21 @@ TEST(CheckLevel, EachBrokenRuleGetsALineAndTheCheckFails) {
   swapped.replace(one, 9, "\"threeStars\"");
   const std::string solution3 = readFile(assets / "solutions" / "level_3.txt");
   place("lesser", swapped, &solution3);
+  // level_1 naming as its challenge a pillar 5 m off the solution's path, and parking a car of
+  // the player's own colour.
+  std::string far = level;
+  far.insert(far.find("\"objects\": [") + 12,
+             R"({"name": "farPillar", "tag": "enemy", "transform": {"position": [0, -8]},
+                 "components": [{"kind": "BoxCollider2D", "size": [1, 1]}]},
+                {"name": "redCar", "tag": "enemy_car", "transform": {"position": [-10, 7]},
+                 "components": [{"kind": "SpriteRenderer", "sprite": "car_red"},
+                                {"kind": "BoxCollider2D", "size": [4.2, 1.9]}]},)");
+  far.replace(far.find("\"challenge\": []"), 15, "\"challenge\": [\"/farPillar\"]");
+  place("far", far, &solution);
 
   const Checked c =
       checkLevels("--assets " + mine.string() +
-                  " --check-level level_1 broken unsolved unscripted crashing covered lesser");
+                  " --check-level level_1 broken unsolved unscripted crashing covered lesser far");
   EXPECT_EQ(c.exitCode, 1);
   const struct {
     const char* line;
@@ -100,6 +147,8 @@ TEST(CheckLevel, EachBrokenRuleGetsALineAndTheCheckFails) {
       {"lesser: the solution wins at frame "},
       {" in a 1-star slot ("},
       {"; the level's best slot gives 3\n"},
+      {"far: the solution passes farPillar, which the level is about, "},
+      {"far: the car may be car_red, the colour of a parked car\n"},
   };
   for (const auto& e : expected)
     EXPECT_NE(c.out.find(e.line), std::string::npos) << e.line << " in\n" << c.out;

@@ -74,7 +74,7 @@ def level_3():
 
 def level_4():
     return base("a left turn into a bay between parked cars", (-16, 2, 0),
-                [("D", [("C", 50), ("L", 50), ("C", 40)], 60)], {"stars": 2},
+                [("D", [("C", 50), ("L", 50), ("C", 40)], 60)], {"stars": 2}, challenge=["parked"],
                 tune=[(0, 0, 20, 320), (0, 1, 30, 160), (0, 2, 10, 250)],
                 aim={"x": 1.5, "y": 8.2, "heading": 90},
                 around=lambda pose: {"obstacles": neighbours(pose, 3.0),
@@ -97,7 +97,7 @@ def level_6():
                [pillar("pillarS%d" % i, x, 0.0) for i, x in enumerate(range(-14, -2, 3))])
     return base("a lane between pillars, then down", (-17, 3, 0),
                 [("D", [("C", 80), ("R", 50), ("C", 50)], 60)], {"stars": 2},
-                obstacles=pillars, tune=[(0, 0, 50, 320), (0, 1, 30, 160), (0, 2, 20, 250)],
+                obstacles=pillars, challenge=["pillar"], tune=[(0, 0, 50, 320), (0, 1, 30, 160), (0, 2, 20, 250)],
                 aim={"x": 2.5, "y": -4.5, "heading": -90})
 
 
@@ -153,7 +153,7 @@ def level_narrow_lane():
                [pillar("pillarS%d" % i, x, 1.4) for i, x in enumerate(range(-15, -4, 2))])
     return base("a narrow lane between pillars", (-16.8, 3, 0),
                 [("D", [("C", 250), ("R", 82), ("C", 67)], 60)], {"stars": 3},
-                obstacles=pillars, tune=[(0, 0, 150, 360), (0, 1, 40, 160), (0, 2, 10, 120)],
+                obstacles=pillars, challenge=["pillar"], tune=[(0, 0, 150, 360), (0, 1, 40, 160), (0, 2, 10, 120)],
                 aim={"x": 1.0, "heading": -90})
 
 
@@ -189,6 +189,7 @@ def level_garage():
                 [("D", [("C", 180), ("R", 82), ("C", 80)], 60)], {"stars": 2, "size": (5.6, 2.7)},
                 tune=[(0, 0, 60, 360), (0, 1, 40, 160), (0, 2, 20, 150)],
                 aim={"x": -2.0, "y": -8.5, "heading": -90},
+                challenge=["garage"],
                 around=lambda pose: {"obstacles": garage(pose)})
 
 
@@ -198,6 +199,7 @@ def level_garage_reverse():
                 {"stars": 3, "reverse": True, "size": (5.4, 2.6)},
                 tune=[(0, 0, 60, 360), (1, 0, 40, 160), (1, 1, 20, 160)],
                 aim={"x": -1.0, "y": -8.0, "heading": 90},
+                challenge=["garage"],
                 around=lambda pose: {"obstacles": garage((pose[0], pose[1], pose[2] + 180), 6.0, 3.1)})
 
 
@@ -213,6 +215,7 @@ def level_timed_garage():
                 [("D", [("C", 180), ("R", 82), ("C", 80)], 60)], {"stars": 3, "size": (5.2, 2.5)},
                 tune=[(0, 0, 60, 360), (0, 1, 40, 160), (0, 2, 20, 150)],
                 aim={"x": 2.5, "y": -8.5, "heading": -90}, timed=True,
+                challenge=["garage"],
                 around=lambda pose: {"obstacles": garage(pose, 6.0, 3.0)})
 
 

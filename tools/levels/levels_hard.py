@@ -37,7 +37,7 @@ def level_18():
                pillar_row("pillarSouth", range(-11, -2, 4), 0.2))
     return lvl.base("a pillar lane against the clock", (-17, 3, 0),
                     [("D", [("C", 80), ("R", 50), ("C", 50)], 60)], {"stars": 3},
-                    obstacles=pillars, timed=True,
+                    obstacles=pillars, challenge=["pillar"], timed=True,
                     tune=[(0, 0, 50, 360), (0, 1, 30, 160), (0, 2, 20, 200)],
                     aim={"x": 1.8, "y": -7.5, "heading": -90},
                     around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.8),
@@ -51,7 +51,7 @@ def level_19():
                pillar_row("pillarSouth", range(-5, 6, 3), 1.0))
     return lvl.base("reversing down a narrow lane", (10, 3, 0),
                     [("R", [("C", 60)], 60)], {"stars": 3, "reverse": True},
-                    obstacles=pillars, timed=True, tune=[(0, 0, 20, 300)], aim={"x": -11.0},
+                    obstacles=pillars, challenge=["pillar"], timed=True, tune=[(0, 0, 20, 300)], aim={"x": -11.0},
                     around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.9)})
 
 
@@ -61,7 +61,7 @@ def level_20():
                pillar_row("pillarSouth", range(-12, 0, 4), 0.4))
     return lvl.base("pillars, then up into the top row", (-17, 3, 0),
                     [("D", [("C", 60), ("L", 50), ("C", 40)], 60)], {"stars": 3},
-                    obstacles=pillars, timed=True,
+                    obstacles=pillars, challenge=["pillar"], timed=True,
                     tune=[(0, 0, 40, 420), (0, 1, 30, 160), (0, 2, 10, 250)],
                     aim={"x": 4.5, "y": 9.2, "heading": 90},
                     around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.8)})

@@ -96,7 +96,7 @@ def kerbside(title, x, width, plan_moves, tune, best, heading=0, **more):
     return lvl.base(title, more.pop("start"), plan_moves, dict(best, size=(best["size"][0], width)),
                     tune=tune, aim={"x": aim[0], "y": aim[1], "heading": heading},
                     obstacles=pavement() + more.pop("obstacles", []),
-                    probe_obstacles=lvl.in_line((aim[0], aim[1], heading), gap),
+                    probe_obstacles=lvl.in_line((aim[0], aim[1], heading), gap), challenge=["parked"],
                     around=lambda pose: {"obstacles": lvl.in_line((pose[0], aim[1], heading), gap)},
                     **more)
 
@@ -122,7 +122,7 @@ def level_25():
                          (760, 60), anchor=(0.5, 1))]
     return lvl.base("the garage door opens as you come", (-15, 3, 0),
                     [("D", [("C", 180), ("R", 82), ("C", 80)], 60)], {"stars": 2, "size": (5.6, 2.7)},
-                    obstacles=parked, hints=hints,
+                    obstacles=parked, hints=hints, challenge=["garage"],
                     slots=[{"name": "slotOpen", "stars": 1, "pos": (10.0, 9.8), "rot": 90}],
                     tune=[(0, 0, 60, 400), (0, 1, 40, 160), (0, 2, 20, 150)],
                     aim={"x": 2.0, "y": -8.5, "heading": -90},
@@ -171,6 +171,7 @@ def level_27():
                     [("P", DOOR_BUTTON, 4), ("D", [("C", 200)], 70), ("R", [("R", 90), ("C", 80)], 60)],
                     {"stars": 3, "reverse": True, "size": (5.4, 2.6)},
                     walls=low_aisle_walls(), obstacles=parked, hints=hints, timed=True,
+                    challenge=["garage"],
                     ui_children=[door_button()], on_start=[DOOR_BUTTON_KEYS],
                     probe_obstacles=garage_at(aim),
                     tune=[(1, 0, 60, 360), (2, 0, 40, 160), (2, 1, 20, 160)],

@@ -273,7 +273,7 @@ def level_30():
     return with_trailer(large(
         "against the clock: the trailer between pillars", lot, (21.0, 2.0, 0),
         [("D", [("C", 790), ("L", 80), ("C", 95)], 60)], rig_slot(3, 9.6, 3.2),
-        slots=[easy], obstacles=pillars, around=around, timed=True,
+        slots=[easy], obstacles=pillars, challenge=["pillar"], around=around, timed=True,
         tune=[(0, 0, 700, 900), (0, 1, 60, 100), (0, 2, 60, 110)],
         aim={"x": 70.0, "y": 11.0, "heading": 90}))
 

@@ -37,6 +37,8 @@ def with_movers(lv, moving):
     """The level with its traffic and gates, each running from the start of play to a loss. A
     touch of a traffic car is a crash (the car's accidentEvent)."""
     lv["moving"] = moving
+    # The movers are what such a level is about: its solution passes close by them.
+    lv["challenge"] = lv.get("challenge", []) + [m["name"] for m in moving]
     lv["movers"] = [("/" + m["name"], "pathDriverBehaviour" if m["prefab"] == "traffic_car" else
                      "cycleGateBehaviour") for m in moving]
     car = mk.prefab_field_or("car", "movementBehaviour", "accidentEvent", None)
@@ -59,7 +61,7 @@ def level_traffic():
         "traffic: wait for the gap", (-11.0, 3.5, 0),
         [("S", [("=", 150)], 0), ("D", [("C", 60), ("R", 50), ("C", 50)], 60)], {"stars": 3},
         hints=hints,
-        tune=[(1, 0, 20, 320), (1, 1, 30, 160), (1, 2, 10, 200)], aim={"x": -1.5, "y": -7.5, "heading": -90},
+        tune=[(1, 0, 20, 320), (1, 1, 30, 160), (1, 2, 10, 200)], aim={"x": -1.5, "y": -9.3, "heading": -90},
         around=lambda pose: {"obstacles": lvl.neighbours(pose, 2.8, ("car_blue", "car_green"))}),
         [traffic("traffic", AISLE_LOOP, 3.5, -1.0)])
 
@@ -78,9 +80,9 @@ def split_walls(x, gap):
 def level_gate():
     # A wall splits the lot; its one way through is a boom gate that swings open and shut. Wait
     # for it to rise, drive through, then up into the top row beyond it.
-    # Low on the screen, over the empty lower row: the bay is up in the top row.
-    hints = [mk.ui_label("gateText", (0, 200), "Drive through while the gate is open", 34,
-                         (700, 60), anchor=(0.5, 0))]
+    # Up on the west side: the bay is in the top row east of the gate.
+    hints = [mk.ui_label("gateText", (-250, -150), "Drive through while the gate is open", 30,
+                         (520, 60), anchor=(0.5, 1), left_handed=(-250, -150))]
     gap = (1.0, 5.0)
     walls = [mk.block(n, c, s) for n, c, s in room.walls()] + split_walls(0.0, gap)
     return with_movers(lvl.base(
@@ -104,9 +106,9 @@ def dead_end_walls(x0, x1, y0, y1):
 def level_turnaround():
     # Driven into a dead end, too narrow to turn round in one go: forward on full left lock, back
     # on full right, forward again, and out to park facing the way out.
-    # Below the lane, clear of it and of the bay.
-    hints = [mk.ui_label("turnText", (0, 200), "Too narrow to turn at once: forward, back, forward",
-                         32, (820, 60), anchor=(0.5, 0))]
+    # Above the lane, clear of it and of the bay.
+    hints = [mk.ui_label("turnText", (-60, -70), "Too narrow to turn at once: forward, back, forward",
+                         30, (760, 60), anchor=(0.5, 1), left_handed=(-60, -70))]
     pillars = [lvl.pillar("pillarNorth%d" % i, x, 7.7) for i, x in enumerate((-8.0, -3.0))] + \
               [lvl.pillar("pillarSouth%d" % i, x, 0.7) for i, x in enumerate((-8.0, -3.0))]
     return lvl.base(
@@ -114,7 +116,7 @@ def level_turnaround():
         [("D", [("L", 125)], 40), ("S", [(90, 90)], 0), ("R", [("=", 40)], 40),
          ("S", [(-90, 90)], 0), ("D", [("=", 90), ("C", 160)], 60)],
         {"stars": 3, "facing": "forward", "rot": 180.0}, walls=dead_end_walls(-18.0, 8.0, 0.0, 8.4), hints=hints, obstacles=pillars,
-        tune=[(0, 0, 100, 140), (2, 0, 25, 60), (4, 0, 70, 110), (4, 1, 60, 260)],
+        challenge=["laneNorth", "laneSouth", "deadEnd"], tune=[(0, 0, 100, 140), (2, 0, 25, 60), (4, 0, 70, 110), (4, 1, 60, 260)],
         aim={"x": -13.0, "heading": 180})
 
 
@@ -165,7 +167,7 @@ def level_large_traffic():
 
     return with_movers(large.large(
         "traffic in a long lot", lot, (26.0, 0.0, 0),
-        [("S", [("=", 200)], 0), ("D", [("C", 560), ("R", 70), ("C", 120)], 60)], {"stars": 3},
+        [("S", [("=", 165)], 0), ("D", [("C", 560), ("R", 70), ("C", 120)], 60)], {"stars": 3},
         around=around, tune=[(1, 0, 400, 900), (1, 1, 30, 120), (1, 2, 40, 300)],
         aim={"x": 56.0, "y": -10.5, "heading": -90}),
         [traffic("traffic", loop, 4.5, -8.0, "car_orange")])
@@ -278,7 +280,7 @@ def level_large_trailer_traffic():
 
     return with_movers(large.with_trailer(large.large(
         "against the clock: the trailer and the traffic", lot, (28.0, 1.0, 0),
-        [("S", [("=", 200)], 0), ("D", [("C", 560), ("R", 70), ("C", 150)], 60)],
+        [("S", [("=", 165)], 0), ("D", [("C", 560), ("R", 70), ("C", 150)], 60)],
         large.rig_slot(3, 10.0, 3.4), around=around, timed=True,
         tune=[(1, 0, 400, 900), (1, 1, 30, 120), (1, 2, 60, 300)],
         aim={"x": 62.0, "y": -11.0, "heading": -90})),

@@ -67,6 +67,32 @@ def parked_car(name, pos, rot, sprite):
     return car
 
 
+# The player's car takes the first of these that no parked car of its level has (the car
+# prefab's own is the first), the same in every run of the level.
+PLAYER_COLOURS = ["car_red", "car_yellow", "car_purple", "car_orange", "car_blue", "car_green",
+                  "car_white", "car_black"]
+
+
+def player_colour(obstacles, moving=()):
+    """The first colour that no parked car and no traffic car (`moving`, prefab instances) has."""
+    taken = {c["sprite"] for o in obstacles if o.get("tag") == "enemy_car"
+             for c in o["components"] if c["kind"] == "SpriteRenderer"}
+    taken |= {m["overrides"].get(":SpriteRenderer.sprite", "car_yellow") for m in moving
+              if m.get("prefab") == "traffic_car"}
+    return next(c for c in PLAYER_COLOURS if c not in taken)
+
+
+def idea_component(lv, things):
+    """What the level is about, for --check-level: its title, and the obstacles named by the
+    prefixes of lv["challenge"] ("pillar": every pillar), which its solution must pass close by."""
+    prefixes = lv.get("challenge", [])
+    named = ["/" + o["name"] for o in things if any(o["name"].startswith(p) for p in prefixes)]
+    # Traffic is its own collider; a gate's is its arm.
+    named += ["/" + m["name"] + ("/arm" if m["prefab"] == "boom_gate" else "")
+              for m in lv.get("moving", []) if any(m["name"].startswith(p) for p in prefixes)]
+    return {"kind": "levelIdeaBehaviour", "idea": lv["title"], "challenge": named}
+
+
 def left_handed_at(obj, anchor, pos):
     """A hint's place in the left-handed layout when the mirror image of its place would miss the
     control it points at (the pedal group packs into the wheel's corner there)."""
@@ -168,6 +194,9 @@ def scene(lv, slots):
     x, y, rot = lv["start"]
     car = {"prefab": "car", "transform": {"position": [x, y], "rotation": rot},
            "overrides": dict({":movementBehaviour.initialRotation": rot}, **lv.get("car_overrides", {}))}
+    colour = player_colour(lv.get("obstacles", []), lv.get("moving", []))
+    if colour != PLAYER_COLOURS[0]:
+        car["overrides"].update({":SpriteRenderer.sprite": colour, ":carBehaviour.chasisStyle": [colour]})
     if lv.get("car_children"):
         car["children"] = lv["car_children"]
     if lv.get("slot_arrow"):  # a canvas object that names a slot: only once the slot is laid out
@@ -179,9 +208,11 @@ def scene(lv, slots):
         ui_instance["overrides"] = ui
     if ui_children:
         ui_instance["children"] = ui_children
-    objects = ([cam, {"prefab": "level_flow", "overrides": flow}] +
-               lv.get("floor", []) + [slot_object(s) for s in slots] + lv["walls"] +
-               lv.get("obstacles", []) + lv.get("moving", []) + [car, ui_instance])
+    things = lv["walls"] + lv.get("obstacles", [])
+    objects = ([cam, {"prefab": "level_flow", "overrides": flow,
+                      "components": [idea_component(lv, things)]}] +
+               lv.get("floor", []) + [slot_object(s) for s in slots] + things + lv.get("moving", []) +
+               [car, ui_instance])
     return {"name": "level_%d" % n, "objects": objects}
 
 

@@ -83,7 +83,7 @@ def crate(name, pos, size=(1.6, 1.6), mass=0.5):
                            {"kind": "BoxCollider2D", "size": list(size)}]}
 
 
-def rigid_level(n, car_pos, car_rot, slots, walls, extras=(), time_limit=None):
+def rigid_level(n, idea, car_pos, car_rot, slots, walls, extras=(), time_limit=None, challenge=()):
     flow = {":statsBehaviour.statsVariableName": "level_%d_time" % n,
             ":levelProgressBehaviour.levelNumber": n,
             ":gameBehaviour.eventOnPlayerLose": STOP_ON_LOSE}
@@ -96,7 +96,10 @@ def rigid_level(n, car_pos, car_rot, slots, walls, extras=(), time_limit=None):
         ui["cronoIndicator"] = {"active": True}
         ui["cronoText:Text.text"] = "%05.2fs" % time_limit
     car = {"prefab": "rigid_car", "transform": {"position": list(car_pos), "rotation": car_rot}}
-    objects = ([camera(), {"prefab": "level_flow", "overrides": flow}] + slots + walls +
+    # What the level is about, for --check-level.
+    idea = {"kind": "levelIdeaBehaviour", "idea": idea, "challenge": ["/" + c for c in challenge]}
+    objects = ([camera(), {"prefab": "level_flow", "overrides": flow, "components": [idea]}] +
+               slots + walls +
                list(extras) + [car, {"prefab": "level_ui", "overrides": ui}])
     return {"name": "level_%d" % n, "objects": objects}
 
@@ -106,19 +109,19 @@ LEVELS = {
     # A fast run along the foot of the aisle, then a sliding left turn up into a wide bay in the
     # lot's top row.
     21: lambda: rigid_level(
-        21, (-16, -1.5), 0, [slot("bay", (8.9, 9.9), 90, "threeStars", (6.0, 4.4))],
+        21, "the rigid car: a sliding turn into a wide bay", (-16, -1.5), 0, [slot("bay", (8.9, 9.9), 90, "threeStars", (6.0, 4.4))],
         border() + [wall("bayLeft", (5.1, 10), (1, 6)), wall("bayRight", (12.7, 10), (1, 6))],
         time_limit=13),
     # A loose crate sits in the slot; push it out through the open far end and park.
     22: lambda: rigid_level(
-        22, (-14, 3), 0, [slot("slot", (6, 3), 0, "threeStars", (5.0, 3.0))],
+        22, "the rigid car: push the crate out of the slot", (-14, 3), 0, [slot("slot", (6, 3), 0, "threeStars", (5.0, 3.0))],
         border() + [wall("slotTop", (6, 5.2), (6, 1)), wall("slotBottom", (6, 0.8), (6, 1))],
         extras=[crate("crate", (6.5, 3))]),
     # Past a garage in the top row, open to the aisle, then back into it on a turn.
     23: lambda: rigid_level(
-        23, (2, 0), 0, [slot("garage", (10, 10), 90, "threeStars", (5.0, 3.4), "reverse")],
+        23, "the rigid car: back into the garage on a turn", (2, 0), 0, [slot("garage", (10, 10), 90, "threeStars", (5.0, 3.4), "reverse")],
         border() + [wall("garageLeft", (7.3, 9), (1, 8)), wall("garageRight", (12.7, 9), (1, 8))],
-        time_limit=20),
+        time_limit=20, challenge=("garageLeft", "garageRight")),
 }
 
 
