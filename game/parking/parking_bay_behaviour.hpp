@@ -17,8 +17,8 @@ class parkingBayBehaviour : public Component {
  public:
   parkingFacing facing = parkingFacing::either;
   float facingTolerance = 15.0f;  // degrees either side of the asked heading
-  Color litColor{0.4f, 1.0f, 0.5f, 0.45f};
-  Color wrongWayColor{1.0f, 0.35f, 0.25f, 0.45f};
+  Color litColor{0.45f, 1.0f, 0.55f, 1.0f};
+  Color wrongWayColor{1.0f, 0.4f, 0.3f, 1.0f};
 
   void onEnable() override;
 

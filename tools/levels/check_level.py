@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """A level designer's check: the game binary's --check-level (the scene validates, its solution
-wins it in its best slot, nothing the player must see lies under the on-screen controls). One
-line per failure; exit 1 when there is any.
+wins it in its best slot, nothing the player must see lies under the on-screen controls, and
+the measures' rules hold). One line per failure, then the table of measures (solution time,
+time-limit multiple, frame windows of the steering and the final stop, closest approaches);
+exit 1 when there is any failure.
 Run from the repository root after building: tools/levels/check_level.py level_4 [level_5 ...]
 (PARKING names another binary; --assets DIR may come first, as for the binary.)
 """
