@@ -149,6 +149,29 @@ def panel_overrides(n, shipped_levels):
             "winPanel/nextButton:loadScene.sceneName": following if shipped else "level_select"}
 
 
+# Where the Ready button may stand (canvas units from the screen's centre), in order of choice:
+# its usual place first, then up and down the middle of the screen.
+READY_PLACES = [(0, -120), (0, 0), (0, 120), (0, -240), (-300, -120), (300, -120), (0, 240)]
+READY_SIZE = (320, 110)
+
+
+def ready_button_place(lv, slots):
+    """The first of READY_PLACES where the Ready button covers no slot at any window shape (a
+    fitted view), or None for its usual place."""
+    boxes = []
+    for s in slots:
+        pts = playfield.box_corners(s["pos"], s["rot"], s.get("size") or SLOT_SIZES[s["stars"]])
+        boxes.append((min(p[0] for p in pts), min(p[1] for p in pts),
+                      max(p[0] for p in pts), max(p[1] for p in pts)))
+    for place in READY_PLACES:
+        zones = playfield.canvas_rect_zones(lv["view_center"], lv["view_size"], (0.5, 0.5), place,
+                                            READY_SIZE)
+        if not any(z[0] < b[2] and b[0] < z[2] and z[1] < b[3] and b[1] < z[3]
+                   for z in zones for b in boxes):
+            return None if place == READY_PLACES[0] else place
+    return None
+
+
 def shipped_numbers():
     import chapters
     return set(chapters.SET) | set(chapters.RIGID)
@@ -203,6 +226,10 @@ def scene(lv, slots):
         arrow = lv["slot_arrow"](slots)
         if arrow:
             ui_children.append(arrow)
+    if not lv.get("camera"):
+        place = ready_button_place(lv, slots)
+        if place:
+            ui["readyButton"] = {"transform": {"position": list(place)}}
     ui_instance = {"prefab": "level_ui"}
     if ui:
         ui_instance["overrides"] = ui
