@@ -125,7 +125,7 @@ def level_traffic_reverse():
     # bay, let the car coming along the top of the aisle go by, then back in.
     return with_movers(lvl.base(
         "reversing across the traffic, against the clock", (-11.0, 3.0, 0),
-        [("D", [("C", 150)], 70), ("S", [("=", 150)], 0), ("R", [("L", 90), ("C", 60)], 60)],
+        [("D", [("C", 150)], 70), ("S", [("=", 128)], 0), ("R", [("L", 90), ("C", 60)], 60)],
         {"stars": 3, "reverse": True}, timed=True,
         tune=[(0, 0, 60, 360), (2, 0, 40, 160), (2, 1, 5, 160)],
         aim={"x": 3.0, "y": 10.3, "heading": -90},
@@ -167,7 +167,7 @@ def level_large_traffic():
 
     return with_movers(large.large(
         "traffic in a long lot", lot, (26.0, 0.0, 0),
-        [("S", [("=", 165)], 0), ("D", [("C", 560), ("R", 70), ("C", 120)], 60)], {"stars": 3},
+        [("S", [("=", 154)], 0), ("D", [("C", 560), ("R", 70), ("C", 120)], 60)], {"stars": 3},
         around=around, tune=[(1, 0, 400, 900), (1, 1, 30, 120), (1, 2, 40, 300)],
         aim={"x": 56.0, "y": -10.5, "heading": -90}),
         [traffic("traffic", loop, 4.5, -8.0, "car_orange")])
@@ -251,7 +251,7 @@ def level_traffic_angled():
     loop = [(-11.0, 0.4), (16.8, 0.4), (16.8, 6.6), (-11.0, 6.6)]
     return with_movers(lvl.base(
         "an angled bay across the traffic, against the clock", (-17.0, 3.0, 0),
-        [("S", [("=", 150)], 0), ("D", [("C", 150), (11, 40), ("=", 90), ("C", 150)], 60)],
+        [("S", [("=", 110)], 0), ("D", [("C", 150), (11, 40), ("=", 90), ("C", 150)], 60)],
         {"stars": 3}, timed=True,
         tune=[(1, 0, 20, 250), (1, 2, 5, 150), (1, 3, 10, 300)],
         aim={"x": 1.1, "y": -5.3, "heading": -52},
@@ -280,7 +280,7 @@ def level_large_trailer_traffic():
 
     return with_movers(large.with_trailer(large.large(
         "against the clock: the trailer and the traffic", lot, (28.0, 1.0, 0),
-        [("S", [("=", 165)], 0), ("D", [("C", 560), ("R", 70), ("C", 150)], 60)],
+        [("S", [("=", 157)], 0), ("D", [("C", 560), ("R", 70), ("C", 150)], 60)],
         large.rig_slot(3, 10.0, 3.4), around=around, timed=True,
         tune=[(1, 0, 400, 900), (1, 1, 30, 120), (1, 2, 60, 300)],
         aim={"x": 62.0, "y": -11.0, "heading": -90})),
