@@ -1,6 +1,8 @@
 #include "game/parking/parking_footprint_behaviour.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "game/parking/parking_slot_behaviour.hpp"
 #include "platform/core/engine.hpp"
@@ -9,10 +11,18 @@
 namespace {
 constexpr const char* kSlotTag = "Finish";
 
-Collider2D* sensorOf(const GameObject& o) {
-  for (Collider2D* c : o.getComponents<Collider2D>())
-    if (c->isTrigger) return c;
-  return nullptr;
+// The four corners of a box collider in its object's space.
+std::array<Vec2, 4> cornersOf(const BoxCollider2D& box) {
+  const Vec2 h = box.size * 0.5f;
+  return {box.offset + Vec2{-h.x, -h.y}, box.offset + Vec2{h.x, -h.y}, box.offset + Vec2{h.x, h.y},
+          box.offset + Vec2{-h.x, h.y}};
+}
+
+float halfDiagonal(const BoxCollider2D& box, const Transform& t) {
+  const Vec3 scale = t.lossyScale();
+  const float x = std::fabs(box.size.x * scale.x) * 0.5f + std::fabs(box.offset.x * scale.x);
+  const float y = std::fabs(box.size.y * scale.y) * 0.5f + std::fabs(box.offset.y * scale.y);
+  return std::sqrt(x * x + y * y);
 }
 }  // namespace
 
@@ -22,8 +32,21 @@ GameObject* parkingFootprintBehaviour::carBody() const {
 }
 
 void parkingFootprintBehaviour::onEnable() {
+  // The detector's point and the car's hulls are taken once: the scene gives them.
+  if (!_sensor)
+    for (Collider2D* c : gameObject().getComponents<Collider2D>())
+      if (c->isTrigger && !_sensor) _sensor = c;
+  hulls_.clear();
+  auto take = [this](const GameObject* body) {
+    if (!body) return;
+    for (BoxCollider2D* box : body->getComponents<BoxCollider2D>())
+      if (!box->isTrigger) hulls_.emplace_back(box);
+  };
+  if (bodies.empty()) take(gameObject().parent());
+  for (const auto& body : bodies)
+    take(body.get());
   // Off until the car stands wholly in a slot: the detector starts outside.
-  if (Collider2D* sensor = sensorOf(gameObject())) sensor->setEnabled(false);
+  if (Collider2D* sensor = _sensor.get()) sensor->setEnabled(false);
 }
 
 void parkingFootprintBehaviour::onDisable() {
@@ -33,56 +56,36 @@ void parkingFootprintBehaviour::onDisable() {
 
 void parkingFootprintBehaviour::collectOutline() {
   outline_.clear();
-  auto add = [this](const GameObject* body) {
-    if (!body || !body->activeInHierarchy()) return;
-    for (const Collider2D* c : body->getComponents<Collider2D>()) {
-      if (!c->enabled() || c->isTrigger) continue;
-      const ColliderShape2D shape = c->shape();
-      if (shape.type == ColliderShape2D::Type::Circle) {
-        // Four points round the circle bound it well enough for a wheel or a bumper.
-        const float r = shape.radius;
-        for (Vec2 d : {Vec2{r, 0}, Vec2{-r, 0}, Vec2{0, r}, Vec2{0, -r}}) {
-          const Vec3 w =
-              body->transform().transformPoint({shape.center.x + d.x, shape.center.y + d.y, 0});
-          outline_.push_back({w.x, w.y});
-        }
-        continue;
-      }
-      for (Vec2 p : shape.points) {
-        const Vec3 w = body->transform().transformPoint({p.x, p.y, 0});
-        outline_.push_back({w.x, w.y});
-      }
+  reach_ = 0.0f;
+  const GameObject* car = carBody();
+  const Vec3 centre = car ? car->transform().position() : Vec3{};
+  for (const auto& ref : hulls_) {
+    const BoxCollider2D* box = ref.get();
+    if (!box || !box->enabled() || !box->gameObject().activeInHierarchy()) continue;
+    const Transform& t = box->gameObject().transform();
+    for (Vec2 p : cornersOf(*box)) {
+      const Vec3 w = t.transformPoint({p.x, p.y, 0.0f});
+      outline_.push_back({w.x, w.y});
+      reach_ = std::max(reach_, std::hypot(w.x - centre.x, w.y - centre.y));
     }
-  };
-  if (bodies.empty()) add(gameObject().parent());
-  for (const auto& body : bodies)
-    add(body.get());
+  }
 }
 
 bool parkingFootprintBehaviour::outlineInside(const GameObject& slot) const {
   if (outline_.empty()) return false;
-  for (const Collider2D* area : slot.getComponents<Collider2D>()) {
-    if (!area->enabled() || !area->isTrigger) continue;
-    const ColliderShape2D shape = area->shape();
-    if (shape.type != ColliderShape2D::Type::Polygon || shape.points.empty()) continue;
-    // The slot's trigger is a rectangle (a box, or a polygon of four points at its corners):
-    // its bounds in the slot's own frame.
-    Vec2 lo = shape.points.front(), hi = lo;
-    for (Vec2 p : shape.points) {
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    bool inside = true;
-    for (Vec2 w : outline_) {
-      const Vec3 l = slot.transform().inverseTransformPoint({w.x, w.y, 0});
-      if (l.x < lo.x || l.x > hi.x || l.y < lo.y || l.y > hi.y) {
-        inside = false;
-        break;
-      }
-    }
-    if (inside) return true;
+  const auto* area = slot.getComponent<BoxCollider2D>();
+  if (!area || !area->enabled() || !area->isTrigger) return false;
+  const Transform& t = slot.transform();
+  // Too far apart for the car to be inside: no corner needs looking at.
+  const GameObject* car = carBody();
+  const Vec3 a = t.position(), b = car ? car->transform().position() : Vec3{};
+  if (std::hypot(a.x - b.x, a.y - b.y) > reach_ + halfDiagonal(*area, t)) return false;
+  const Vec2 lo = area->offset - area->size * 0.5f, hi = area->offset + area->size * 0.5f;
+  for (Vec2 w : outline_) {
+    const Vec3 l = t.inverseTransformPoint({w.x, w.y, 0.0f});
+    if (l.x < lo.x || l.x > hi.x || l.y < lo.y || l.y > hi.y) return false;
   }
-  return false;
+  return true;
 }
 
 void parkingFootprintBehaviour::light(GameObject* slot, bayOccupancy occupancy) {
@@ -118,7 +121,6 @@ void parkingFootprintBehaviour::fixedUpdate() {
     light(wrongWay, wrongWay ? bayOccupancy::wrongWay : bayOccupancy::empty);
   // The detector's own trigger reports the stay: on while the car is wholly inside, off as soon
   // as it is not (switching it off ends its contact after the next step).
-  if (Collider2D* sensor = sensorOf(gameObject());
-      sensor && sensor->enabled() != (holding != nullptr))
+  if (Collider2D* sensor = _sensor.get(); sensor && sensor->enabled() != (holding != nullptr))
     sensor->setEnabled(holding != nullptr);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Beside the parking detector, on the object of the detector's own trigger (a point at the car's
-// centre): switches that trigger on only while the car's whole outline (the solid colliders of
-// `bodies`: the car, and a trailer it tows) stands inside a slot's trigger tagged "Finish" and
+// centre): switches that trigger on only while the car's whole outline (the solid box colliders of
+// `bodies`: the car, and a trailer it tows) stands inside a slot's box trigger tagged "Finish" and
 // the slot's parkingBayBehaviour admits the car's heading. So the detector times a stay in a
 // slot only while the whole car is inside the painted lines, the right way round, and any
 // corner over a line or a turn past the slot's tolerance ends the stay. The slot is lit while
@@ -14,6 +14,7 @@
 #include "platform/util/math.hpp"
 
 class ComponentRegistry;
+class BoxCollider2D;
 class Collider2D;
 class parkingSlotBehaviour;
 
@@ -39,6 +40,9 @@ class parkingFootprintBehaviour : public Component {
 
   Ref<GameObject> _slot;
   Ref<GameObject> _litSlot;
+  Ref<Collider2D> _sensor;
+  std::vector<Ref<BoxCollider2D>> hulls_;
   std::vector<parkingSlotBehaviour*> slots_;
   std::vector<Vec2> outline_;  // world points, refilled each step
+  float reach_ = 0.0f;         // of the outline from the car's centre
 };
