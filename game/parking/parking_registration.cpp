@@ -6,6 +6,7 @@
 #include "game/parking/car_door_behaviour.hpp"
 #include "game/parking/car_shadow_behaviour.hpp"
 #include "game/parking/check_doors_behaviour.hpp"
+#include "game/parking/cycle_gate_behaviour.hpp"
 #include "game/parking/garage_door_behaviour.hpp"
 #include "game/parking/level_idea_behaviour.hpp"
 #include "game/parking/level_progress_behaviour.hpp"
@@ -14,6 +15,7 @@
 #include "game/parking/parking_detector_behaviour.hpp"
 #include "game/parking/parking_footprint_behaviour.hpp"
 #include "game/parking/parking_slot_behaviour.hpp"
+#include "game/parking/path_driver_behaviour.hpp"
 #include "game/parking/slot_arrow_behaviour.hpp"
 #include "game/parking/stats_behaviour.hpp"
 #include "game/parking/unlock_behaviour.hpp"
@@ -28,6 +30,7 @@ struct ParkingKinds {
   static void detection(ComponentRegistry& registry);
   static void carBody(ComponentRegistry& registry);
   static void results(ComponentRegistry& registry);
+  static void movingObstacles(ComponentRegistry& registry);
 };
 
 void ParkingKinds::detection(ComponentRegistry& registry) {
@@ -180,8 +183,34 @@ void ParkingKinds::results(ComponentRegistry& registry) {
       .range("levelNumber", ValueRange::between(1, levelProgressBehaviour::kMaxLevelNumber));
 }
 
+// The lot's traffic and its gates on a cycle.
+void ParkingKinds::movingObstacles(ComponentRegistry& registry) {
+  using P = pathDriverBehaviour;
+  registry.kind<P>("pathDriverBehaviour")
+      .field("points", &P::points)
+      .field("speed", &P::speed)
+      .field("cornerRadius", &P::cornerRadius)
+      .field("startDistance", &P::startDistance)
+      .state("_distance", &P::_distance)
+      .range("cornerRadius", ValueRange::atLeast(0));
+  using G = cycleGateBehaviour;
+  registry.kind<G>("cycleGateBehaviour")
+      .field("closedSeconds", &G::closedSeconds)
+      .field("openSeconds", &G::openSeconds)
+      .field("movingSeconds", &G::movingSeconds)
+      .field("openAngle", &G::openAngle)
+      .field("phase", &G::phase)
+      .field("onGateRising", &G::onGateRising)
+      .field("onGateFalling", &G::onGateFalling)
+      .state("_time", &G::_time)
+      .range("closedSeconds", ValueRange::atLeast(0))
+      .range("openSeconds", ValueRange::atLeast(0))
+      .range("movingSeconds", ValueRange::atLeast(0));
+}
+
 void register_parking(ComponentRegistry& registry) {
   ParkingKinds::detection(registry);
   ParkingKinds::carBody(registry);
   ParkingKinds::results(registry);
+  ParkingKinds::movingObstacles(registry);
 }

@@ -62,8 +62,9 @@ def level_2():
 
 
 def level_3():
-    hints = [mk.ui_label("starsText", (0, -150), "Tighter slots give more stars", 34, (640, 60),
-                         anchor=(0.5, 1))]
+    # Up on the left, clear of both slots, in either hand's layout.
+    hints = [mk.ui_label("starsText", (-300, -150), "Tighter slots give more stars", 34, (560, 60),
+                         anchor=(0.5, 1), left_handed=(-300, -150))]
     easy = {"name": "slotEasy", "stars": 1, "pos": (-5.0, -9.0), "rot": -90}
     return base("two slots: the tighter one gives more stars", (-15, 3, 0),
                 [("D", [("C", 60), ("L", 50), ("C", 40)], 60)], {"stars": 3, "name": "slotTight"},

@@ -118,8 +118,9 @@ def level_25():
     # A wide bay in the top row is the easy way out, for one star.
     parked = [mk.parked_car("parkedWest", (-7.4, -9.6), -90, "car_blue"),
               mk.parked_car("parkedMiddle", (-4.2, -9.6), 90, "car_green")]
-    hints = [mk.ui_label("doorText", (0, -150), "The garage door opens as you drive up to it", 34,
-                         (760, 60), anchor=(0.5, 1))]
+    # Up on the left, clear of the garage and of the top row's wide bay.
+    hints = [mk.ui_label("doorText", (-280, -150), "The garage door opens as you drive up to it", 30,
+                         (620, 60), anchor=(0.5, 1), left_handed=(-280, -150))]
     return lvl.base("the garage door opens as you come", (-15, 3, 0),
                     [("D", [("C", 180), ("R", 82), ("C", 80)], 60)], {"stars": 2, "size": (5.6, 2.7)},
                     obstacles=parked, hints=hints, challenge=["garage"],

@@ -27,13 +27,20 @@ RIG_BEHIND = CAR_HALF + HITCH_GAP + TRAILER_SIZE[0]  # from the car's centre to 
 def compile_keys(title, moves):
     """The moves of plan.py ((gear, parts, brake); a part's steer is "L", "R", "C" or "=") as key
     presses: Up holds the throttle, Down the brake, Left/Right turn the wheel while held (it
-    re-centres once let go), G changes gear."""
+    re-centres once let go), G changes gear. A move in gear "S" stands still for its parts' frames."""
     lines, frame, gear, held = [], plan.PLAY_FRAME, "D", None
 
     def add(f, text):
         lines.append((f, len(lines), text))
 
     for g, parts, brake in moves:
+        if g == "S":  # standing: the wheel left as it is (or let go), waiting out the frames
+            for steer, frames in parts:
+                if steer == "C" and held:
+                    add(frame, "key %s up" % held)
+                    held = None
+                frame += frames
+            continue
         if g != gear:
             add(frame, "key g down")
             add(frame + 1, "key g up")

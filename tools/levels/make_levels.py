@@ -73,9 +73,12 @@ PLAYER_COLOURS = ["car_red", "car_yellow", "car_purple", "car_orange", "car_blue
                   "car_white", "car_black"]
 
 
-def player_colour(obstacles):
+def player_colour(obstacles, moving=()):
+    """The first colour that no parked car and no traffic car (`moving`, prefab instances) has."""
     taken = {c["sprite"] for o in obstacles if o.get("tag") == "enemy_car"
              for c in o["components"] if c["kind"] == "SpriteRenderer"}
+    taken |= {m["overrides"].get(":SpriteRenderer.sprite", "car_yellow") for m in moving
+              if m.get("prefab") == "traffic_car"}
     return next(c for c in PLAYER_COLOURS if c not in taken)
 
 
@@ -84,6 +87,9 @@ def idea_component(lv, things):
     prefixes of lv["challenge"] ("pillar": every pillar), which its solution must pass close by."""
     prefixes = lv.get("challenge", [])
     named = ["/" + o["name"] for o in things if any(o["name"].startswith(p) for p in prefixes)]
+    # Traffic is its own collider; a gate's is its arm.
+    named += ["/" + m["name"] + ("/arm" if m["prefab"] == "boom_gate" else "")
+              for m in lv.get("moving", []) if any(m["name"].startswith(p) for p in prefixes)]
     return {"kind": "levelIdeaBehaviour", "idea": lv["title"], "challenge": named}
 
 
@@ -123,6 +129,13 @@ def prefab_field(prefab, kind, field):
     raise KeyError(kind + "." + field)
 
 
+def prefab_field_or(prefab, kind, field, default):
+    try:
+        return prefab_field(prefab, kind, field)
+    except KeyError:
+        return default
+
+
 def panel_overrides(n, shipped_levels):
     """The level_ui overrides of level n's panel buttons: Retry reloads the level, Next goes on
     to the following level (of `shipped_levels`, or already written), or to the level
@@ -136,12 +149,40 @@ def panel_overrides(n, shipped_levels):
             "winPanel/nextButton:loadScene.sceneName": following if shipped else "level_select"}
 
 
+# Where the Ready button may stand (canvas units from the screen's centre), in order of choice:
+# its usual place first, then up and down the middle of the screen.
+READY_PLACES = [(0, -120), (0, 0), (0, 120), (0, -240), (-300, -120), (300, -120), (0, 240)]
+READY_SIZE = (320, 110)
+
+
+def ready_button_place(lv, slots):
+    """The first of READY_PLACES where the Ready button covers no slot at any window shape (a
+    fitted view), or None for its usual place."""
+    boxes = []
+    for s in slots:
+        pts = playfield.box_corners(s["pos"], s["rot"], s.get("size") or SLOT_SIZES[s["stars"]])
+        boxes.append((min(p[0] for p in pts), min(p[1] for p in pts),
+                      max(p[0] for p in pts), max(p[1] for p in pts)))
+    for place in READY_PLACES:
+        zones = playfield.canvas_rect_zones(lv["view_center"], lv["view_size"], (0.5, 0.5), place,
+                                            READY_SIZE)
+        if not any(z[0] < b[2] and b[0] < z[2] and z[1] < b[3] and b[1] < z[3]
+                   for z in zones for b in boxes):
+            return None if place == READY_PLACES[0] else place
+    return None
+
+
+def shipped_numbers():
+    import chapters
+    return set(chapters.SET) | set(chapters.RIGID)
+
+
 def scene(lv, slots):
     n = lv["n"]
     flow = {":statsBehaviour.statsVariableName": "level_%d_time" % n,
             ":levelProgressBehaviour.levelNumber": n}
     ui = dict(lv.get("ui_overrides", {}))
-    ui.update(panel_overrides(n, levels.LEVELS))
+    ui.update(panel_overrides(n, shipped_numbers()))
     ui_children = list(lv.get("ui_children", []))  # level-only canvas objects (a door's button)
     if lv.get("time_limit"):
         flow[":gameBehaviour.timeOutMission"] = True
@@ -154,6 +195,10 @@ def scene(lv, slots):
     motion = [("forcesBehaviour"), ("movementBehaviour")]
     on_start = [{"target": "/car", "kind": k, "set": "enabled", "arg": True} for k in motion]
     on_lose = [{"target": "/car", "kind": k, "set": "enabled", "arg": False} for k in motion]
+    # Traffic and gates on a cycle run from the start of play until a loss, as the car does.
+    for path, kind in lv.get("movers", []):
+        on_start.append({"target": path, "kind": kind, "set": "enabled", "arg": True})
+        on_lose.append({"target": path, "kind": kind, "set": "enabled", "arg": False})
     hints = lv.get("hints", [])
     if hints:
         # Shown on the ready screen and during the count-down, gone once play starts.
@@ -172,7 +217,7 @@ def scene(lv, slots):
     x, y, rot = lv["start"]
     car = {"prefab": "car", "transform": {"position": [x, y], "rotation": rot},
            "overrides": dict({":movementBehaviour.initialRotation": rot}, **lv.get("car_overrides", {}))}
-    colour = player_colour(lv.get("obstacles", []))
+    colour = player_colour(lv.get("obstacles", []), lv.get("moving", []))
     if colour != PLAYER_COLOURS[0]:
         car["overrides"].update({":SpriteRenderer.sprite": colour, ":carBehaviour.chasisStyle": [colour]})
     if lv.get("car_children"):
@@ -181,6 +226,10 @@ def scene(lv, slots):
         arrow = lv["slot_arrow"](slots)
         if arrow:
             ui_children.append(arrow)
+    if not lv.get("camera"):
+        place = ready_button_place(lv, slots)
+        if place:
+            ui["readyButton"] = {"transform": {"position": list(place)}}
     ui_instance = {"prefab": "level_ui"}
     if ui:
         ui_instance["overrides"] = ui
@@ -189,12 +238,21 @@ def scene(lv, slots):
     things = lv["walls"] + lv.get("obstacles", [])
     objects = ([cam, {"prefab": "level_flow", "overrides": flow,
                       "components": [idea_component(lv, things)]}] +
-               lv.get("floor", []) + [slot_object(s) for s in slots] + things + [car, ui_instance])
+               lv.get("floor", []) + [slot_object(s) for s in slots] + things + lv.get("moving", []) +
+               [car, ui_instance])
     return {"name": "level_%d" % n, "objects": objects}
 
 
 def write_scene(lv, slots):
     scene_json.write("assets/scenes/level_%d.json" % lv["n"], scene(lv, slots))
+
+
+TIME_LIMIT_MULTIPLE = 1.4
+
+
+def solution_seconds(states):
+    """From the start of play to the win."""
+    return (states.index("win") - states.index("idle")) * runner.DT
 
 
 def final_pose(trace):
@@ -330,18 +388,23 @@ def build(lv):
     # A slot longer than the car (a bay for the car and its trailer) lies `along` metres ahead.
     along = best.get("along", 0.0)
     best["pos"] = (x + along * math.cos(math.radians(heading)), y + along * math.sin(math.radians(heading)))
-    best["rot"] = heading + (180 if best.get("reverse") else 0)
+    # A bay square to the lot's lines gives its angle ("rot"); else it lies as the car came to rest.
+    best.setdefault("rot", heading + (180 if best.get("reverse") else 0))
     extra = lv.get("around", lambda pose: {})((x, y, heading))
     lv = dict(lv)
     lv["obstacles"] = lv.get("obstacles", []) + extra.get("obstacles", [])
     slots = lv.get("slots", []) + extra.get("slots", []) + [best]
-    # A timed level gives a careful player about 1.5 times what the solution needs.
+    # A timed level first runs with room to spare, to measure the solution's time.
     if lv.get("timed"):
-        play_seconds = (frames - plan.PLAY_FRAME) * runner.DT
-        lv["time_limit"] = int(math.ceil(play_seconds * 1.5 / 5.0) * 5)
+        lv["time_limit"] = int(math.ceil((frames - plan.PLAY_FRAME) * runner.DT * 2))
     write_scene(lv, slots)
     trace = runner.run("level_%d" % n, script, frames)
     states = [t[runner.STATE] for t in trace]
+    if lv.get("timed") and "win" in states:
+        # A careful player gets about 1.4 times what the solution needs, in whole seconds; the
+        # limit does not change the solution's run, which ends well inside it.
+        lv["time_limit"] = int(math.ceil(solution_seconds(states) * TIME_LIMIT_MULTIPLE))
+        write_scene(lv, slots)
     if "check_view" in lv:  # a view that moves: checked along the solution's frames
         problems = lv["check_view"](lv, slots, script, frames)
     else:
@@ -365,24 +428,23 @@ def build(lv):
     with open("assets/solutions/level_%d.txt" % n, "w") as f:
         f.write(script)
     win = states.index("win") + 1 if "win" in states else None
+    limit = ""
+    if lv.get("time_limit") and win:
+        limit = " (limit %ss, %.2fx the solution's %.1fs)" % (
+            lv["time_limit"], lv["time_limit"] / solution_seconds(states), solution_seconds(states))
     print("level_%d: %s; best slot at (%.2f, %.2f) %.1f deg; win at frame %s%s; plan %s" %
-          (n, lv["title"], x, y, heading, win,
-           " (limit %ss)" % lv["time_limit"] if lv.get("time_limit") else "", lv["plan"]))
+          (n, lv["title"], x, y, heading, win, limit, lv["plan"]))
     for p in problems:
         print("  level_%d: %s" % (n, p))
     return not problems
 
 
 def main():
-    import levels_hard  # the hard end of the curve, in a module of its own
-    import levels_kerb_door  # parallel parking and garage doors
-    import levels_large  # large lots the camera follows, and the trailer
-    catalogue = {**levels.LEVELS, **levels_hard.LEVELS, **levels_kerb_door.LEVELS,
-                 **levels_large.LEVELS}
-    wanted = [int(a) for a in sys.argv[1:]] or sorted(catalogue)
+    import chapters  # the shipped set in its order
+    wanted = [int(a) for a in sys.argv[1:]] or sorted(chapters.SET)
     ok = True
     for n in wanted:
-        lv = catalogue[n]()
+        lv = chapters.SET[n]()
         lv["n"] = n
         ok = build(lv) and ok
     sys.exit(0 if ok else 1)

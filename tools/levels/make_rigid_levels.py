@@ -104,13 +104,14 @@ def rigid_level(n, idea, car_pos, car_rot, slots, walls, extras=(), time_limit=N
     return {"name": "level_%d" % n, "objects": objects}
 
 
+# A time limit gives about 1.4 times the solution's time (21: 8.9 s, 23: 13.7 s).
 LEVELS = {
     # A fast run along the foot of the aisle, then a sliding left turn up into a wide bay in the
     # lot's top row.
     21: lambda: rigid_level(
         21, "the rigid car: a sliding turn into a wide bay", (-16, -1.5), 0, [slot("bay", (8.9, 9.9), 90, "threeStars", (6.0, 4.4))],
         border() + [wall("bayLeft", (5.1, 10), (1, 6)), wall("bayRight", (12.7, 10), (1, 6))],
-        time_limit=30),
+        time_limit=13),
     # A loose crate sits in the slot; push it out through the open far end and park.
     22: lambda: rigid_level(
         22, "the rigid car: push the crate out of the slot", (-14, 3), 0, [slot("slot", (6, 3), 0, "threeStars", (5.0, 3.0))],
@@ -120,7 +121,7 @@ LEVELS = {
     23: lambda: rigid_level(
         23, "the rigid car: back into the garage on a turn", (2, 0), 0, [slot("garage", (10, 10), 90, "threeStars", (5.0, 3.4), "reverse")],
         border() + [wall("garageLeft", (7.3, 9), (1, 8)), wall("garageRight", (12.7, 9), (1, 8))],
-        time_limit=40, challenge=("garageLeft", "garageRight")),
+        time_limit=20, challenge=("garageLeft", "garageRight")),
 }
 
 

@@ -54,14 +54,18 @@ def screen_rects(width, height, left_handed=False):
     return out
 
 
+def fitted_view(center, size, width, height):
+    """The fitted camera at a window shape: metres a pixel, and the world point of the bottom left."""
+    aspect = width / height
+    half_h = max(size[1] / 2, size[0] / 2 / aspect)
+    return 2 * half_h / height, center[0] - half_h * aspect, center[1] - half_h
+
+
 def world_zones(center, size):
     """Control rectangles in world units for each supported window shape, with a fitted camera."""
     zones = []
     for width, height in SIZES:
-        aspect = width / height
-        half_h = max(size[1] / 2, size[0] / 2 / aspect)
-        per_px = 2 * half_h / height
-        left, bottom = center[0] - half_h * aspect, center[1] - half_h
+        per_px, left, bottom = fitted_view(center, size, width, height)
         for left_handed in (False, True):
             for name, x0, y0, x1, y1 in screen_rects(width, height, left_handed):
                 zones.append(("%s@%dx%d%s" % (name, width, height, ", left-handed" if left_handed else ""),
@@ -173,3 +177,17 @@ def solution_view_problems(level, script, frames, things, half_height, towing=Fa
             for p in moving_view_problems(along, things, half_height, width, height, mirrored):
                 problems.append("%s at %dx%d%s" % (p, width, height, ", left-handed" if mirrored else ""))
     return problems
+
+
+def canvas_rect_zones(center, size, anchor, pos, rect_size):
+    """A canvas rectangle (centred pivot) in world units at each supported window shape, with a
+    fitted camera: (x0, y0, x1, y1) per shape."""
+    out = []
+    for width, height in SIZES:
+        per_px, left, bottom = fitted_view(center, size, width, height)
+        scale = math.sqrt(width / 1280.0 * height / 720.0)
+        cx, cy = anchor[0] * width + pos[0] * scale, anchor[1] * height + pos[1] * scale
+        w, h = rect_size[0] * scale, rect_size[1] * scale
+        out.append((left + (cx - w / 2) * per_px, bottom + (cy - h / 2) * per_px,
+                    left + (cx + w / 2) * per_px, bottom + (cy + h / 2) * per_px))
+    return out

@@ -10,6 +10,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+import chapters  # noqa: E402
 import scene_json  # noqa: E402
 from scene_json import ev  # noqa: E402
 
@@ -55,6 +56,27 @@ def level_button(n):
                 "components": [rect(size=(200, 44)), text("--/--", 30)]}]}
 
 
+# A chapter's name repeats every few buttons, so that one stands on screen wherever the carousel is.
+LABEL_EVERY = 4
+
+
+def chapter_labels(levels):
+    """Over each chapter's run of buttons, its number and name, sliding with the buttons."""
+    out = []
+    for i, (title, first, last) in enumerate(chapters.CHAPTERS):
+        shown = [n for n in levels if first <= n <= last]
+        for k in range(0, len(shown), LABEL_EVERY):
+            run = shown[k:k + LABEL_EVERY]
+            # Left-aligned from the run's first button.
+            x = (run[0] - 1) * SPACING - 90
+            out.append({"name": "chapter_%d_%d" % (i + 1, k // LABEL_EVERY + 1),
+                        "transform": {"position": [x, 160]},
+                        "components": [rect(size=(SPACING * len(run) - 50, 40), pivot=(0, 0.5)),
+                                       dict(text("Chapter %d: %s" % (i + 1, title), 28, "#f1faee"),
+                                            align="Left")]})
+    return out
+
+
 def round_button(name, anchor, pos, icon, on_click):
     return {"name": name, "transform": {"position": list(pos)},
             "components": [rect(anchor, (110, 110)), {"kind": "Image", "sprite": "button_round"},
@@ -94,7 +116,7 @@ def scene(levels):
                  {"kind": "ScrollPanel", "content": "/Canvas/scrollView/content", "horizontal": True,
                   "onBeginDrag": [ev(carousel, "carouselBehaviour", "beginDrag")],
                   "onEndDrag": [ev(carousel, "carouselBehaviour", "endDrag")]}],
-              "children": [{"name": "content", "components": [rect(size=(0, 0))], "children": buttons}]},
+              "children": [{"name": "content", "components": [rect(size=(0, 0))], "children": chapter_labels(levels) + buttons}]},
              round_button("stepLeftButton", (0, 0.5), (80, 0), "icon_arrow_left",
                           [ev(carousel, "carouselBehaviour", "decreaseIndex")]),
              round_button("stepRightButton", (1, 0.5), (-80, 0), "icon_arrow_right",

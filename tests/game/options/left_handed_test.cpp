@@ -122,7 +122,7 @@ TEST(LeftHandedLayout, HintArrowsStayOverTheirControls) {
     const char* control;
   } cases[] = {{"level_1", "pedalArrow", "throttlePedal"},
                {"level_1", "wheelArrow", "steeringWheel"},
-               {"level_5", "gearArrow", "baseicGearStick"}};
+               {"level_11", "gearArrow", "baseicGearStick"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.level) + " " + c.arrow);
     for (const bool leftHanded : {false, true}) {

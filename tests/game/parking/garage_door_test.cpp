@@ -1,5 +1,5 @@
 // The garage doors of the shipped levels, played through the game binary's headless runner:
-// level_25's door opens as the car comes near and is open before the car reaches it; level_27's
+// level_15's door opens as the car comes near and is open before the car reaches it; level_19's
 // door opens only on a press of its button (by pointer, Enter or gamepad A), and while it is
 // shut it is an obstacle the car crashes into.
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ float distance(const nlohmann::json& a, const nlohmann::json& b) {
 
 TEST(GarageDoor, OpensAsTheCarComesNearAndIsOpenBeforeTheCarGetsThere) {
   ParkingRunner runner("garage-door-near");
-  const auto trace = runner.run("level_25", solution("level_25"), 1000,
+  const auto trace = runner.run("level_15", solution("level_15"), 1000,
                                 {kState, kCar, kDoor, kProgress}, "0.015625");
   ASSERT_EQ(trace.size(), 1001u);
   const auto shut = trace[1][kDoor];
@@ -83,12 +83,12 @@ TEST(GarageDoor, OpensAsTheCarComesNearAndIsOpenBeforeTheCarGetsThere) {
 
 TEST(GarageDoor, ShutDoorIsAnObstacleUntilItsButtonIsPressed) {
   const std::vector<std::string> items = {kState, kCar, kDoor, kProgress, kButton, kLoseTitle};
-  const std::string script = solution("level_27");
+  const std::string script = solution("level_19");
   ASSERT_NE(script.find("press /Canvas/doorButton"), std::string::npos);
   {
     SCOPED_TRACE("without the press");
     ParkingRunner runner("garage-door-shut");
-    const auto trace = runner.run("level_27", without(script, "press /Canvas/doorButton"), 1100,
+    const auto trace = runner.run("level_19", without(script, "press /Canvas/doorButton"), 1100,
                                   items, "0.015625");
     ASSERT_EQ(trace.size(), 1101u);
     const int lost = firstFrame(trace, kState, "lose");
@@ -105,7 +105,7 @@ TEST(GarageDoor, ShutDoorIsAnObstacleUntilItsButtonIsPressed) {
   {
     SCOPED_TRACE("with the press");
     ParkingRunner runner("garage-door-press");
-    const auto trace = runner.run("level_27", script, 1100, items, "0.015625");
+    const auto trace = runner.run("level_19", script, 1100, items, "0.015625");
     const int pressed = firstFrameAbove(trace, kProgress, 0.0f);
     ASSERT_GT(pressed, 0) << runner.stderrText();
     EXPECT_EQ(trace[static_cast<std::size_t>(pressed)][kButton], false);  // the button goes away
@@ -117,7 +117,7 @@ TEST(GarageDoor, ShutDoorIsAnObstacleUntilItsButtonIsPressed) {
 
 TEST(GarageDoor, EnterOrGamepadAPressTheDoorsButtonOncePlayHasStarted) {
   // Enter presses Ready on the ready screen and the door's button in play: the keys alone win.
-  const std::string keys = without(without(solution("level_27"), "press /Canvas/doorButton"),
+  const std::string keys = without(without(solution("level_19"), "press /Canvas/doorButton"),
                                    "press /Canvas/readyButton");
   const struct { const char* key; } cases[] = {{"Return"}, {"GamepadA"}};
   for (const auto& c : cases) {
@@ -127,7 +127,7 @@ TEST(GarageDoor, EnterOrGamepadAPressTheDoorsButtonOncePlayHasStarted) {
                                " down\n211 key " + k + " up\n" + keys;
     ParkingRunner runner("garage-door-keys");
     const auto trace =
-        runner.run("level_27", script, 1100, {kState, kProgress, kButton}, "0.015625");
+        runner.run("level_19", script, 1100, {kState, kProgress, kButton}, "0.015625");
     const int opening = firstFrameAbove(trace, kProgress, 0.0f);
     ASSERT_GT(opening, 200) << runner.stderrText();
     EXPECT_LE(opening, 213);

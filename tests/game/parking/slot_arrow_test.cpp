@@ -1,4 +1,4 @@
-// The arrow that points at a slot off the screen, on level_28 (a lot larger than the screen,
+// The arrow that points at a slot off the screen, on level_31 (a lot larger than the screen,
 // whose follow camera tracks the car): at the start the slot lies far to the right and up, and
 // the arrow stands at the screen's right edge, on the line towards it, turned towards it; with the
 // car below the slot the arrow stands at the top edge pointing up; with the car beside the slot it
@@ -40,7 +40,7 @@ TEST(SlotArrow, PointsFromTheScreensEdgeAtASlotOffTheScreenAndHidesWhenItShows) 
     SCOPED_TRACE(c.where);
     const auto owned = screenEngine(1280, 720);
     Engine& engine = *owned;
-    ASSERT_TRUE(engine.scenes().loadScene("level_28"));
+    ASSERT_TRUE(engine.scenes().loadScene("level_31"));
     engine.runFrame(1.0f / 64.0f);
     GameObject* car = engine.find("car");
     GameObject* arrow = engine.find("slotArrow");
