@@ -7,6 +7,7 @@
 
 #include "backends/box2d/box2d_physics.hpp"
 #include "backends/box2d/convex_pieces.hpp"
+#include "backends/box2d/driven_pose.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/util/log.hpp"
 
@@ -486,13 +487,16 @@ void Box2DWorld::fixedStep(float h) {
   syncColliders();
   for (BodyRec* b : body_order_)
     syncBody(*b, h);
+  const bool anyDynamic = std::any_of(body_order_.begin(), body_order_.end(), [](const BodyRec* b) {
+    return b->body && b->body->GetType() == b2_dynamicBody;
+  });
   // Continuous collision only ever moves dynamic bodies.
-  world_.SetContinuousPhysics(std::any_of(
-      body_order_.begin(), body_order_.end(),
-      [](const BodyRec* b) { return b->body && b->body->GetType() == b2_dynamicBody; }));
+  world_.SetContinuousPhysics(anyDynamic);
   connectWaitingJoints();
   syncJoints();
   book_.holdEnds();
+  if (find_contacts_) findContactsBeforeStep(world_, anyDynamic);
+  find_contacts_ = false;
   world_.Step(h, kVelocityIterations, kPositionIterations);
   ++steps_;
   writeBack();
@@ -670,7 +674,7 @@ void Box2DWorld::writeBack() {
       b->driven = false;
       // Also when the drive landed exactly (nearly always): the set renews the body's boxes in
       // the broad phase, and that tree decides the order of later contacts with dynamic bodies.
-      body.SetTransform(b->targetPosition, b->targetAngle);
+      if (placeDrivenBody(world_, body, b->targetPosition, b->targetAngle)) find_contacts_ = true;
       body.SetLinearVelocity(b->heldVelocity);
       body.SetAngularVelocity(b->heldAngular);
       continue;

@@ -220,6 +220,9 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::vector<std::pair<int, BodyRec*>> depth_order_;  // scratch of writeBack
   std::uint64_t next_id_ = 1;
   long steps_ = 0;
+  // A driven body was placed without SetTransform: the next step begins with the search for
+  // new contacts that SetTransform would have asked for (placeDrivenBody).
+  bool find_contacts_ = false;
   // While a scene is torn down, fixtures of shared bodies are retired rather than destroyed.
   int tearing_down_ = 0;  // nested tear-downs
   bool retired_ = false;
