@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "backends/box2d/box2d_physics.hpp"
+#include "backends/box2d/contact_manager.hpp"
 #include "backends/box2d/convex_pieces.hpp"
 #include "backends/box2d/driven_pose.hpp"
 #include "platform/core/engine.hpp"
@@ -414,6 +415,15 @@ void Box2DWorld::tearDownEnds() {
   if (tearing_down_ > 0 && --tearing_down_ == 0) freeRetiredFixtures();
 }
 
+// The new scene's bodies and colliders are made as part of its load, in the order its first step
+// would make them, and so is Box2D's first search of the broad phase over their proxies (every
+// new proxy is looked up once): both cost far more than a step in a scene of thousands of walls.
+void Box2DWorld::sceneBuilt() {
+  freeRetiredFixtures();
+  attachPending();
+  contactManagerOf(world_).FindNewContacts();
+}
+
 void Box2DWorld::addToGroup(ColliderRec& rec) {
   GameObject& root = rec.collider->gameObject().root();
   auto [it, added] = group_of_root_.try_emplace(&root);
@@ -499,6 +509,8 @@ void Box2DWorld::fixedStep(float h) {
   find_contacts_ = false;
   world_.Step(h, kVelocityIterations, kPositionIterations);
   ++steps_;
+  for (BodyRec* b : body_order_)
+    b->stepped = b->body != nullptr;
   writeBack();
   storeJointStates();
   findKinematicContacts();
@@ -587,11 +599,13 @@ void Box2DWorld::syncBody(BodyRec& rec, float h) {
                    ": Rigidbody2D: the position or rotation is out of range; the "
                    "body stays where it was");
       rec.warned = true;
-    } else if (rec.type == RigidbodyType2D::Kinematic) {
+    } else if (rec.type == RigidbodyType2D::Kinematic && rec.stepped) {
       rec.driven = true;
       rec.targetPosition.Set(p.x, p.y);
       rec.targetAngle = degrees * kDeg2Rad;
     } else {
+      // (A kinematic body made with the scene and placed before its first step starts there, as
+      // if it had been made there.)
       body.SetTransform(b2Vec2(p.x, p.y), degrees * kDeg2Rad);
       if (rec.type == RigidbodyType2D::Dynamic) body.SetAwake(true);
       if (rec.type == RigidbodyType2D::Static) ++layout_edits_;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "backends/box2d/contact_manager.hpp"
+
 namespace {
 
 bool sameBits(float a, float b) {
@@ -9,11 +11,6 @@ bool sameBits(float a, float b) {
 }
 bool sameBits(const b2Vec2& a, const b2Vec2& b) {
   return sameBits(a.x, b.x) && sameBits(a.y, b.y);
-}
-
-b2ContactManager& contactsOf(b2World& world) {
-  // Box2D hands its contact manager out read-only; the world is ours and not const.
-  return const_cast<b2ContactManager&>(world.GetContactManager());
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ bool placeDrivenBody(b2World& world, b2Body& body, const b2Vec2& position, float
   }
   // What SetTransform's b2Fixture::Synchronize(xf, xf) does to each proxy: its box becomes the
   // shape's box at the pose, moved with no look-ahead.
-  b2BroadPhase& broadPhase = contactsOf(world).m_broadPhase;
+  b2BroadPhase& broadPhase = contactManagerOf(world).m_broadPhase;
   const b2Transform& xf = body.GetTransform();
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
     const int32 children = f->GetShape()->GetChildCount();
@@ -49,5 +46,5 @@ bool placeDrivenBody(b2World& world, b2Body& body, const b2Vec2& position, float
 }
 
 void findContactsBeforeStep(b2World& world, bool anyDynamicBody) {
-  if (anyDynamicBody) contactsOf(world).FindNewContacts();
+  if (anyDynamicBody) contactManagerOf(world).FindNewContacts();
 }
