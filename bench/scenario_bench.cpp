@@ -265,13 +265,15 @@ double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// Parsing, building and the first frame (which makes the fixtures) of the scenario scene.
+// Parsing and building the scenario scene (its physics world included), and its frames up to the
+// first physics step (the second frame: a 1/60 s frame is short of a 0.02 s step).
 void ScenarioLoad(benchmark::State& state) {
   const std::string text = scenarioScene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto engine = screenEngine(1280, 720);
     const auto start = Clock::now();
     const bool ok = engine->scenes().loadSceneFromText("scenario", text);
+    engine->runFrame(kFrame);
     engine->runFrame(kFrame);
     state.SetIterationTime(secondsSince(start));
     if (!ok) return state.SkipWithError("the scenario scene does not load");

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "backends/box2d/box2d_physics.hpp"
+#include "backends/box2d/contact_manager.hpp"
 #include "backends/box2d/convex_pieces.hpp"
+#include "backends/box2d/driven_pose.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/util/log.hpp"
 
@@ -413,6 +415,15 @@ void Box2DWorld::tearDownEnds() {
   if (tearing_down_ > 0 && --tearing_down_ == 0) freeRetiredFixtures();
 }
 
+// The new scene's bodies and colliders are made as part of its load, in the order its first step
+// would make them, and so is Box2D's first search of the broad phase over their proxies (every
+// new proxy is looked up once): both cost far more than a step in a scene of thousands of walls.
+void Box2DWorld::sceneBuilt() {
+  freeRetiredFixtures();
+  attachPending();
+  contactManagerOf(world_).FindNewContacts();
+}
+
 void Box2DWorld::addToGroup(ColliderRec& rec) {
   GameObject& root = rec.collider->gameObject().root();
   auto [it, added] = group_of_root_.try_emplace(&root);
@@ -486,15 +497,20 @@ void Box2DWorld::fixedStep(float h) {
   syncColliders();
   for (BodyRec* b : body_order_)
     syncBody(*b, h);
+  const bool anyDynamic = std::any_of(body_order_.begin(), body_order_.end(), [](const BodyRec* b) {
+    return b->body && b->body->GetType() == b2_dynamicBody;
+  });
   // Continuous collision only ever moves dynamic bodies.
-  world_.SetContinuousPhysics(std::any_of(
-      body_order_.begin(), body_order_.end(),
-      [](const BodyRec* b) { return b->body && b->body->GetType() == b2_dynamicBody; }));
+  world_.SetContinuousPhysics(anyDynamic);
   connectWaitingJoints();
   syncJoints();
   book_.holdEnds();
+  if (find_contacts_) findContactsBeforeStep(world_, anyDynamic);
+  find_contacts_ = false;
   world_.Step(h, kVelocityIterations, kPositionIterations);
   ++steps_;
+  for (BodyRec* b : body_order_)
+    b->stepped = b->body != nullptr;
   writeBack();
   storeJointStates();
   findKinematicContacts();
@@ -583,11 +599,13 @@ void Box2DWorld::syncBody(BodyRec& rec, float h) {
                    ": Rigidbody2D: the position or rotation is out of range; the "
                    "body stays where it was");
       rec.warned = true;
-    } else if (rec.type == RigidbodyType2D::Kinematic) {
+    } else if (rec.type == RigidbodyType2D::Kinematic && rec.stepped) {
       rec.driven = true;
       rec.targetPosition.Set(p.x, p.y);
       rec.targetAngle = degrees * kDeg2Rad;
     } else {
+      // (A kinematic body made with the scene and placed before its first step starts there, as
+      // if it had been made there.)
       body.SetTransform(b2Vec2(p.x, p.y), degrees * kDeg2Rad);
       if (rec.type == RigidbodyType2D::Dynamic) body.SetAwake(true);
       if (rec.type == RigidbodyType2D::Static) ++layout_edits_;
@@ -670,7 +688,7 @@ void Box2DWorld::writeBack() {
       b->driven = false;
       // Also when the drive landed exactly (nearly always): the set renews the body's boxes in
       // the broad phase, and that tree decides the order of later contacts with dynamic bodies.
-      body.SetTransform(b->targetPosition, b->targetAngle);
+      if (placeDrivenBody(world_, body, b->targetPosition, b->targetAngle)) find_contacts_ = true;
       body.SetLinearVelocity(b->heldVelocity);
       body.SetAngularVelocity(b->heldAngular);
       continue;

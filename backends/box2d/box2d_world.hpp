@@ -54,6 +54,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   void objectDestroyed(GameObject& object) override;
   void tearDownBegins() override;
   void tearDownEnds() override;
+  void sceneBuilt() override;
 
   // Box2D bodies in the world, the shared static ones included (for tests).
   int boxBodyCount() const { return world_.GetBodyCount(); }
@@ -82,6 +83,7 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
     b2Vec2 heldVelocity;  // the velocity to restore after a driven step
     float heldAngular = 0.0f;
     bool warned = false;
+    bool stepped = false;  // has been through a step since it was made
     bool retired = false;  // a shared body holding retired fixtures (see retireFixture)
     bool nested = false;   // below another simulated body's object, as of the last write-back
     // Overlaps found by the kinematic query, sorted by key.
@@ -220,6 +222,9 @@ class Box2DWorld final : public PhysicsWorld2D, private b2ContactListener {
   std::vector<std::pair<int, BodyRec*>> depth_order_;  // scratch of writeBack
   std::uint64_t next_id_ = 1;
   long steps_ = 0;
+  // A driven body was placed without SetTransform: the next step begins with the search for
+  // new contacts that SetTransform would have asked for (placeDrivenBody).
+  bool find_contacts_ = false;
   // While a scene is torn down, fixtures of shared bodies are retired rather than destroyed.
   int tearing_down_ = 0;  // nested tear-downs
   bool retired_ = false;

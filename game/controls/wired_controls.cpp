@@ -1,5 +1,7 @@
 #include "game/controls/wired_controls.hpp"
 
+#include <vector>
+
 #include "game/vehicle/ack_motor_behaviour.hpp"
 #include "game/vehicle/ack_steer_behaviour.hpp"
 #include "game/vehicle/ackermann_steering_geometry.hpp"
@@ -16,8 +18,11 @@ namespace {
 // car's steered wheels are its children), else the first active one.
 template <class T>
 T* playersComponent(const Engine& engine) {
+  // Asked every frame while a key drives: the list keeps its room between calls.
+  thread_local std::vector<T*> found;
+  engine.findAllInto(found);
   T* first = nullptr;
-  for (T* c : engine.findAll<T>()) {
+  for (T* c : found) {
     for (const GameObject* o = &c->gameObject(); o; o = o->parent())
       if (o->compareTag("Player")) return c;
     if (!first) first = c;
@@ -60,7 +65,8 @@ WiredControls findWiredControls(Engine& engine) {
   if (!out.wheel) out.wheel = wheelNamed(engine, "steerwheel");
   if (out.gearStick && !out.gearStick->getComponent<basicGearBehaviour>()) out.gearStick = nullptr;
   if (!out.gearStick) {
-    const auto sticks = engine.findAll<basicGearBehaviour>();
+    thread_local std::vector<basicGearBehaviour*> sticks;
+    engine.findAllInto(sticks);
     if (!sticks.empty()) out.gearStick = &sticks.front()->gameObject();
   }
   return out;

@@ -495,6 +495,11 @@ void Engine::destroySceneObjects() {
   flushTearDown();
 }
 
+void Engine::sceneBuilt() {
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->sceneBuilt();
+}
+
 void Engine::flushTearDown() {
   // By index: a callback may add a system meanwhile (it then hears only the end).
   const auto& systems = hooked(EngineSystem::kTearDown);

@@ -122,6 +122,8 @@ class Engine {
   void reparented(GameObject& object, GameObject* oldParent);
   // Destroys every root object that is not kept across scene replacement, at once.
   void destroySceneObjects();
+  // Tells the systems a whole scene has been built (EngineSystem::sceneBuilt).
+  void sceneBuilt();
   // While held, activation and new components run no callbacks; release runs them, object by
   // object in creation order, for whatever is active then. Used to build a scene as one piece.
   void holdCallbacks() { holding_callbacks_ = true; }

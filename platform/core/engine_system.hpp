@@ -45,4 +45,8 @@ class EngineSystem {
   // bulk at the end; what components are told must still come object by object.
   virtual void tearDownBegins() {}
   virtual void tearDownEnds() {}
+  // A scene has just been built and woken (awake and onEnable have run), as part of its load: a
+  // system may do now what it would otherwise do at the scene's first step (the physics world
+  // makes the bodies and colliders), so that the scene's first frame does not carry it.
+  virtual void sceneBuilt() {}
 };

@@ -44,8 +44,17 @@ class Input {
     float heldValue = 0.0f;
   };
   float keyTarget(std::string_view axis) const;
+  // The axis of that name, or null; the two that keys drive are looked at before the rest.
+  const Axis* axis(std::string_view name) const;
+  Axis* axis(std::string_view name) {
+    return const_cast<Axis*>(static_cast<const Input&>(*this).axis(name));
+  }
+  // What the keys ask of the two key axes, worked out again when a bound key changes.
+  void bindingsChanged();
 
-  std::map<std::string, Axis, std::less<>> axes_{{"Horizontal", {}}, {"Vertical", {}}};
+  Axis horizontal_, vertical_;
+  float horizontal_target_ = 0.0f, vertical_target_ = 0.0f;
+  std::map<std::string, Axis, std::less<>> other_axes_;  // held by name only (scripts, sticks)
   std::map<std::string, bool, std::less<>> keys_;
   int keys_down_ = 0;         // most frames no key is down: then nothing needs looking up
   bool axes_at_rest_ = true;  // no axis value above or below 0 after the last update

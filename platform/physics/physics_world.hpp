@@ -23,7 +23,8 @@ class PhysicsWorld2D : public EngineSystem {
  public:
   // Called by the components as they become enabled on an active object and stop being so.
   // Removal is immediate and ends the contacts of what goes (their end callbacks come after the
-  // next step, or before either object is freed); additions take effect at the next step.
+  // next step, or before either object is freed); additions take effect at the next step, or
+  // once the scene they came with has been built (EngineSystem::sceneBuilt).
   virtual void bodyEnabled(Rigidbody2D& body) = 0;
   virtual void bodyDisabled(Rigidbody2D& body) = 0;
   virtual void colliderEnabled(Collider2D& collider) = 0;

@@ -189,6 +189,7 @@ void SceneManager::applyPending() {
 void SceneManager::replaceWith(const ScenePlan& plan) {
   engine_.destroySceneObjects();
   buildScene(plan, engine_);
+  engine_.sceneBuilt();
 }
 
 std::vector<std::string> SceneManager::checkFile(const std::filesystem::path& file) const {
