@@ -63,7 +63,8 @@ constexpr const char* kUsage =
                     Start; keys and axes (a stick held) drive the on-screen controls as the
                     window's keys and gamepad do
       --trace LIST  comma-separated PATH or PATH:KIND.FIELD items, e.g.
-                    /car,/car:forcesBehaviour._speed
+                    /car,/car:forcesBehaviour._speed; PATH:Transform.drawn is where the
+                    object is drawn (between physics steps, not where it is)
       --size WxH    screen (or window) size in pixels, at most 4096x4096 (default 1280x720)
       --dpi D       screen density in dots per inch (default 160; the window uses the display's)
       --open-log FILE  append each address the game opens in the browser as a line (headless

@@ -79,10 +79,10 @@ TEST_F(FlowRunner, ReadyCountdownPlayPauseResumeTimeOutAndGameOver) {
   // A press is handled in the input step of its frame, before the frame's Reason and Act.
   // Play: the countdown's Acts run on frames ready..ready+191; the next Reason starts play.
   const int play = ready + kCountDown;
-  // Resuming enters idle afresh in frame `resume`, whose delta was fixed at 0 when the frame
-  // began (the game was still paused), so the limit's Acts with time in them begin a frame
-  // later, and the Reason after the 1280th of them loses.
-  const int timeOut = resume + 1 + kTimeLimit;
+  // Resuming enters idle afresh in frame `resume`; the press restores the time scale in that
+  // frame's input, so its delta and steps follow at once: the limit's Acts with time in them
+  // begin in that frame, and the Reason after the 1280th of them loses.
+  const int timeOut = resume + kTimeLimit;
   // Lose's own Act runs in the frame that entered it; the wait ends kGameOverWait Acts later.
   const int gameOver = timeOut + kGameOverWait;
   EXPECT_EQ(stages(trace), (Stages{{1, "ready"},
@@ -111,12 +111,12 @@ TEST_F(FlowRunner, ReadyCountdownPlayPauseResumeTimeOutAndGameOver) {
   }
   EXPECT_EQ(trace[pause - 1][kMusic], true);
   EXPECT_EQ(trace[resume][kMusic], true);
-  EXPECT_EQ(trace[resume][kTimerLabel], "20.00s");
-  EXPECT_EQ(trace[resume][kIndicator], 1.0);
+  EXPECT_EQ(trace[resume - 1][kTimerLabel], "18.47s");
+  EXPECT_EQ(trace[resume][kTimerLabel], "19.98s");  // the first Act of the new limit
   EXPECT_EQ(trace[timeOut - 1][kTimerLabel], "00.00s");
   EXPECT_EQ(trace[timeOut - 1][kIndicator], 0.0);
-  EXPECT_EQ(trace[(resume + timeOut) / 2][kTimerLabel], "10.00s");
-  EXPECT_EQ(trace[(resume + timeOut) / 2][kIndicator], 0.5);
+  EXPECT_EQ(trace[resume + kTimeLimit / 2 - 1][kTimerLabel], "10.00s");
+  EXPECT_EQ(trace[resume + kTimeLimit / 2 - 1][kIndicator], 0.5);
 }
 
 TEST_F(FlowRunner, WinWaitsForGameOverAndRetryStartsOver) {
