@@ -146,4 +146,41 @@ TEST_F(FlowRunner, WinWaitsForGameOverAndRetryStartsOver) {
   EXPECT_NEAR(trace[win - 1][kIndicator].get<double>(), remaining / 20.0, 1e-6);
 }
 
+// The on-screen pause button on a real level, pressed at 60 frames a second in each of the six
+// phases of the 50 Hz steps against the frames: from the frame of the press on, time stands, no
+// step runs (the music player's step would start the paused music again), the music is paused
+// and the rigid-body car, driven and turning, keeps its pose and speed.
+TEST_F(FlowRunner, ThePauseButtonStopsTimeMusicAndTheCarInTheFrameItIsPressed) {
+  std::string script =
+      "6 press /Canvas/readyButton\n"
+      "230 hold /Canvas/controls/throttlePedal\n"
+      "300 pointer down 250 570\n301 pointer drag 231 511\n302 pointer drag 195 480\n";
+  std::vector<int> presses;
+  for (int i = 0; i < 6; ++i) {
+    presses.push_back(320 + 41 * i);
+    script += std::to_string(presses.back()) + " press /Canvas/pauseButton\n" +
+              std::to_string(presses.back() + 30) + " press /Canvas/pausePanel/resumeButton\n";
+  }
+  const HeadlessTrace run = runHeadlessBinary(
+      dir_,
+      "--no-ads --fresh-store --scene level_21 --dt 0.016666668 --frames 600 --trace "
+      "/Canvas/music:AudioSource.isPlaying,/car,/car:Rigidbody2D.velocity",
+      script);
+  ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
+  ASSERT_EQ(run.frames.size(), 601u);
+  for (const int press : presses) {
+    SCOPED_TRACE("pause pressed in frame " + std::to_string(press));
+    const Json& before = run.frames[press - 1];
+    EXPECT_EQ(before["/Canvas/music:AudioSource.isPlaying"], true);
+    for (int f = press; f < press + 30; ++f) {
+      const Json& paused = run.frames[f];
+      EXPECT_EQ(paused["time"], before["time"]) << "frame " << f;
+      EXPECT_EQ(paused["/Canvas/music:AudioSource.isPlaying"], false) << "frame " << f;
+      EXPECT_EQ(paused["/car"], run.frames[press]["/car"]) << "frame " << f;
+      EXPECT_EQ(paused["/car:Rigidbody2D.velocity"], run.frames[press]["/car:Rigidbody2D.velocity"])
+          << "frame " << f;
+    }
+  }
+}
+
 }  // namespace
