@@ -10,7 +10,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/engine_system.hpp"
-#include "platform/scene/registry.hpp"
+#include "platform/core/kind_catalogue.hpp"
 
 namespace {
 
@@ -30,8 +30,15 @@ class Mover : public Component {
   }
 };
 
+// The engine of platform/core alone: no registered kinds, no systems from the layers above.
+class NoKinds : public KindCatalogue {
+ public:
+  const KindIdentity* identityOf(const Component&) const override { return nullptr; }
+  void equip(Engine&) const override {}
+};
+
 struct DrawnPoseTest : ::testing::Test {
-  ComponentRegistry registry;
+  NoKinds registry;
   Engine engine{registry};
   GameObject& car = engine.createObject("car");
   Mover& mover = car.addComponent<Mover>();
