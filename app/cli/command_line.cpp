@@ -195,7 +195,8 @@ const std::vector<Option> kOptions = {
        return std::string();
      }},
     {"--trace", "LIST", OptionRuns::Headless,
-     "comma-separated PATH or PATH:KIND.FIELD items, e.g. /car,/car:forcesBehaviour._speed",
+     "comma-separated PATH or PATH:KIND.FIELD items, e.g. /car,/car:forcesBehaviour._speed; "
+     "PATH:Transform.drawn is where the object is drawn (between physics steps, not where it is)",
      [](CommandLine& l, const std::string& v) {
        l.headless.trace = splitList(v);
        return std::string();

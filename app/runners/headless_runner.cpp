@@ -56,6 +56,11 @@ Json traceValue(Engine& engine, const TraceItem& item) {
     const Vec3 p = o->transform().position();
     return Json::array({p.x, p.y, o->transform().rotation()});
   }
+  if (item.kind == "Transform" && item.field == "drawn") {
+    // Where the object is drawn this frame (between fixed steps, not where it is).
+    const Vec3 p = o->transform().drawnPosition();
+    return Json::array({p.x, p.y, o->transform().drawnRotation()});
+  }
   if (item.kind == "GameObject") {
     if (item.field == "active") return o->activeInHierarchy();
     if (item.field == "activeSelf") return o->activeSelf();

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/hitbox_view.hpp"
@@ -175,7 +176,7 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
   const Vec3 scale = t.lossyScale();
   const float w = sprite.size.x * std::fabs(scale.x) / perPixel;
   const float h = sprite.size.y * std::fabs(scale.y) / perPixel;
-  const SDL_FPoint centre = toTarget(camera.worldToScreenPoint(t.position()).xy());
+  const SDL_FPoint centre = toTarget(camera.worldToScreenPoint(t.drawnPosition()).xy());
   // Nothing to draw when the sprite's bounding circle is off the screen.
   const float reach = 0.5f * std::sqrt(w * w + h * h);
   const Screen& screen = engine_.screen();
@@ -191,7 +192,7 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
   int flip = SDL_FLIP_NONE;
   if (sprite.flipX != (scale.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
   if (sprite.flipY != (scale.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
-  const double angle = -(t.rotation() - camera.transform().rotation());
+  const double angle = -(t.drawnRotation() - camera.transform().rotation());
   SDL_Texture* texture = textures_.get(sprite.sprite);
   const SDL_Color c = toSdl(sprite.color, sprite.color.a);
   if (std::fmod(std::fabs(angle), 360.0) == 0.0 && flip == SDL_FLIP_NONE) {
@@ -234,7 +235,7 @@ void SceneRenderer::copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FR
 }
 
 void SceneRenderer::drawLine(const LineRenderer& line, const Camera& camera) {
-  const std::vector<Vec3> world = line.worldPoints();
+  const std::vector<Vec3> world = line.drawnWorldPoints();
   std::vector<Vec2> pts;
   pts.reserve(world.size());
   for (const Vec3& p : world)
@@ -256,10 +257,14 @@ void SceneRenderer::drawHitboxes(const Camera& camera) {
     for (const ColliderOutline& o : outlines_) {
       if (view->isHighlighted(o.collider) != highlighted || (!highlighted && !view->shown))
         continue;
+      // Box2D has the outline where the body is; it is drawn with the body's drawn pose.
+      const Transform& body = o.collider->transform();
       std::vector<Vec2> pts;
       pts.reserve(o.points.size());
-      for (Vec2 p : o.points)
-        pts.push_back(camera.worldToScreenPoint(Vec3(p.x, p.y, 0.0f)).xy());
+      for (Vec2 p : o.points) {
+        const Vec3 drawn = body.drawnTransformPoint(body.inverseTransformPoint({p.x, p.y, 0.0f}));
+        pts.push_back(camera.worldToScreenPoint(drawn).xy());
+      }
       const Color colour = highlighted ? HitboxView::kHighlightColor
                            : o.trigger ? HitboxView::kTriggerColor
                                        : HitboxView::kSolidColor;

@@ -400,9 +400,24 @@ RgbaPicture SdlWindow::capture() {
 }
 
 bool SdlWindow::saveScreenshot(const std::filesystem::path& file, std::string& error) {
-  // The back buffer is undefined after a present; draw the frame again to read it.
+  // The frame is drawn again into a texture of its own and read from there: the back buffer
+  // is undefined after a present, and reading the window's pixels left SDL's OpenGL renderer
+  // placing the frames after the next resize by the old height (the menu 120 px low).
+  SDL_Renderer* renderer = impl_->renderer;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  SDL_Texture* target =
+      SDL_RenderTargetSupported(renderer)
+          ? SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h)
+          : nullptr;
+  if (target) SDL_SetRenderTarget(renderer, target);
   impl_->scene->render();
   const RgbaPicture p = capture();
+  if (target) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+  }
+  impl_->redraw = true;
   if (p.pixels.empty()) return error = "no picture to save", false;
   return writePngFile(file, p, error);
 }

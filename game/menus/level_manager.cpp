@@ -1,5 +1,6 @@
 #include "game/menus/level_manager.hpp"
 
+#include "game/menus/screen_message.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -42,6 +43,7 @@ void LevelManager::Load(const std::string& name) {
   LevelManager* manager = Instance();
   if (!manager) return;
   manager->gameObject().dontDestroyOnLoad();
+  manager->origin_ = manager->engine().scenes().activeSceneName();
   setLoadingLevel(name);
   manager->startRoutine(manager->LoadingScene());
 }
@@ -71,7 +73,10 @@ Routine LevelManager::LoadingScene() {
   // A load that cannot happen (no such scene, a bad file) was reported by the scene loader;
   // the current scene stays.
   while (!aOperation->isDone()) {
-    if (aOperation->failed()) co_return;
+    if (aOperation->failed()) {
+      loadFailed("loading", false);
+      co_return;
+    }
     co_await WaitForFrame{};
   }
   startRoutine(LoadTargetScene(loadingLevel()));
@@ -83,13 +88,25 @@ Routine LevelManager::LoadTargetScene(std::string name) {
   target_ = aOperation;
   _activationProgress = 0.0f;
   while (!aOperation->isDone()) {
-    if (aOperation->failed()) break;  // reported by the loader; the loading scene stays
+    if (aOperation->failed()) {  // reported by the loader in the log
+      loadFailed(name, true);
+      co_return;
+    }
     if (const float progress = aOperation->progress(); progress >= kActivationProgress) {
       if (!aOperation->allowSceneActivation) _activationProgress = progress;
       aOperation->allowSceneActivation = true;
     }
     co_await WaitForFrame{};
   }
+}
+
+void LevelManager::loadFailed(const std::string& name, bool fromLoadingScene) {
+  showScreenMessage(engine(), "Could not load \"" + name + "\"");
+  if (!fromLoadingScene) return;  // still on the scene it started from
+  // The loading scene would stay for good: back to where the player was, else the menu.
+  SceneManager& scenes = engine().scenes();
+  if (origin_.empty() || origin_ == "loading" || !scenes.loadScene(origin_))
+    scenes.loadScene("menu");
 }
 
 void register_level_manager(ComponentRegistry& registry) {

@@ -38,9 +38,16 @@ class LevelManager : public Component {
   Routine LoadingScene();
   Routine LoadTargetScene(std::string name);
   float activationProgress() const { return _activationProgress; }
+  // The scene the latest Load started from: a load that fails goes back to it.
+  const std::string& loadStartedFrom() const { return origin_; }
 
  private:
+  // Says on screen that `name` could not be loaded and, from the loading scene, goes back to
+  // the scene the load started from.
+  void loadFailed(const std::string& name, bool fromLoadingScene);
+
   std::shared_ptr<AsyncSceneLoad> target_;
+  std::string origin_;
   // The progress at which the latest target was let in (traces show it).
   float _activationProgress = 0.0f;
 };

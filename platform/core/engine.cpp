@@ -294,8 +294,9 @@ std::filesystem::path EngineConfig::assetFile(const std::filesystem::path& relat
 // The frame, in order. Each step is a function of its own below; docs/architecture.md names them.
 void Engine::runFrame(float realDelta) {
   in_frame_ = true;
-  const int steps = clock_.beginFrame(realDelta);
+  int steps = clock_.beginFrame(realDelta);
   takeInput();
+  steps = clock_.rescaleFrame(steps);  // a pause pressed in this frame's input stops it
   // A held frame (a crash kept on screen) only takes input and draws.
   if (!clock_.frameHeld()) {
     runPendingStarts();

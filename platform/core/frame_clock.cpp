@@ -19,6 +19,21 @@ int FrameClock::beginFrame(float realDelta) {
   unscaled_delta_ = std::clamp(realDelta, 0.0f, kMaxFrameDelta);
   frame_held_ = held();
   unscaled_time_ += unscaled_delta_;
+  frame_scale_ = time_scale_;
+  time_before_frame_ = time_;
+  accumulator_before_frame_ = accumulator_;
+  return scaleFrame();
+}
+
+int FrameClock::rescaleFrame(int steps) {
+  if (time_scale_ == frame_scale_) return steps;
+  frame_scale_ = time_scale_;
+  time_ = time_before_frame_;
+  accumulator_ = accumulator_before_frame_;
+  return scaleFrame();
+}
+
+int FrameClock::scaleFrame() {
   delta_ = frame_held_ ? 0.0f : unscaled_delta_ * time_scale_;
   time_ += delta_;
   if (delta_ <= 0.0f) return 0;
@@ -33,4 +48,8 @@ int FrameClock::beginFrame(float realDelta) {
   // Time the frame had no room for is dropped, not carried into the next frames.
   if (steps == kMaxStepsPerFrame || accumulator_ < 0.0) accumulator_ = 0.0;
   return steps;
+}
+
+float FrameClock::stepFraction() const {
+  return static_cast<float>(std::clamp(accumulator_ / kFixedStep, 0.0, 1.0));
 }

@@ -33,10 +33,26 @@ class FrameClock {
 
   // Engine only: starts a frame of `realDelta` seconds and returns the number of fixed steps due.
   int beginFrame(float realDelta);
+  // Engine only, after the frame's input: when that input changed the time scale (a pause
+  // button), the frame's scaled delta, time and steps are worked out again with the new scale,
+  // so that no step runs in a frame after time was stopped. Returns the steps due.
+  int rescaleFrame(int steps);
   // Engine only: brackets the per-step callbacks so that deltaTime() gives the step length.
-  void setInFixedStep(bool inside) { in_fixed_step_ = inside; }
+  void setInFixedStep(bool inside) {
+    in_fixed_step_ = inside;
+    if (inside) ++fixed_steps_;
+  }
+  bool inFixedStep() const { return in_fixed_step_; }
+  // Fixed steps begun since the start; inside a step, that step's number.
+  long fixedStepCount() const { return fixed_steps_; }
+  // How far the scaled time has come from the last fixed step towards the next one, in [0, 1):
+  // what is drawn between steps stands this far from the last step's pose to the next.
+  float stepFraction() const;
 
  private:
+  // The scaled part of beginFrame: delta, time and the steps due.
+  int scaleFrame();
+
   float delta_ = 0.0f;
   float unscaled_delta_ = 0.0f;
   double time_ = 0.0;
@@ -45,6 +61,11 @@ class FrameClock {
   double hold_until_ = 0.0;
   bool frame_held_ = false;
   double accumulator_ = 0.0;
+  // As the frame began: the scale, and the time and accumulator before its delta was added.
+  float frame_scale_ = 1.0f;
+  double time_before_frame_ = 0.0;
+  double accumulator_before_frame_ = 0.0;
   long frame_ = 0;
+  long fixed_steps_ = 0;
   bool in_fixed_step_ = false;
 };

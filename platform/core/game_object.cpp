@@ -57,7 +57,8 @@ void GameObject::setParent(GameObject* parent) {
     if (p == this) return;  // would make a cycle
   GameObject* old = parent_;
   engine_.hierarchyChanged();
-  transformChanged();  // the world pose changes under both the old and the new ancestors
+  transform_.snapDrawnPose();  // its pose before the step was under the old parent
+  transformChanged();          // the world pose changes under both the old and the new ancestors
   if (old)
     old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this),
                          old->children_.end());

@@ -1,5 +1,6 @@
 #include "platform/core/transform.hpp"
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 
 Vec2 rotateVector(Vec2 v, float degrees) {
@@ -14,6 +15,11 @@ float wrapDegrees(float degrees) {
   if (wrapped < 0.0f) wrapped += 360.0f;
   if (wrapped >= 360.0f) wrapped = 0.0f;
   return wrapped;
+}
+
+Transform::Transform(GameObject& owner) : owner_(owner) {
+  const FrameClock& clock = owner.engine().clock();
+  if (clock.inFixedStep()) made_in_step_ = clock.fixedStepCount();
 }
 
 Transform* Transform::parent() const {
@@ -33,11 +39,26 @@ void Transform::touched() {
   owner_.transformChanged();
 }
 
+void Transform::aboutToMove() {
+  const FrameClock& clock = owner_.engine().clock();
+  if (!clock.inFixedStep()) {
+    step_moved_ = kNotMoved;
+    return;
+  }
+  const long step = clock.fixedStepCount();
+  if (step_moved_ == step || made_in_step_ == step) return;
+  step_from_position_ = local_position_;
+  step_from_rotation_ = local_rotation_;
+  step_moved_ = step;
+}
+
 void Transform::setLocalPosition(Vec3 p) {
+  aboutToMove();
   local_position_ = p;
   touched();
 }
 void Transform::setLocalRotation(float degrees) {
+  aboutToMove();
   local_rotation_ = degrees;
   touched();
 }
@@ -121,4 +142,45 @@ Vec3 Transform::right() const {
 }
 Vec3 Transform::up() const {
   return transformDirection({0.0f, 1.0f, 0.0f});
+}
+
+// -- drawn pose -----------------------------------------------------------------------------------
+
+bool Transform::drawnBetweenSteps() const {
+  return step_moved_ != kNotMoved && step_moved_ == owner_.engine().clock().fixedStepCount();
+}
+
+Vec3 Transform::drawnLocalPosition() const {
+  if (!drawnBetweenSteps()) return local_position_;
+  const float f = owner_.engine().clock().stepFraction();
+  return step_from_position_ + (local_position_ - step_from_position_) * f;
+}
+
+float Transform::drawnLocalRotation() const {
+  if (!drawnBetweenSteps()) return local_rotation_;
+  const float f = owner_.engine().clock().stepFraction();
+  // The short way round: a pose written wrapped into [0, 360) may jump by a turn in one step.
+  return step_from_rotation_ + std::remainder(local_rotation_ - step_from_rotation_, 360.0f) * f;
+}
+
+Vec3 Transform::drawnTransformPoint(Vec3 local) const {
+  const Vec2 scaled{local.x * local_scale_.x, local.y * local_scale_.y};
+  const Vec2 placed = rotateVector(scaled, drawnLocalRotation());
+  const Vec3 at = drawnLocalPosition();
+  Vec3 inParent{placed.x + at.x + layout_offset_.x, placed.y + at.y + layout_offset_.y,
+                local.z * local_scale_.z + at.z};
+  const Transform* p = parent();
+  return p ? p->drawnTransformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::drawnPosition() const {
+  const Vec3 at = drawnLocalPosition();
+  const Vec3 local{at.x + layout_offset_.x, at.y + layout_offset_.y, at.z};
+  const Transform* p = parent();
+  return p ? p->drawnTransformPoint(local) : local;
+}
+
+float Transform::drawnRotation() const {
+  const Transform* p = parent();
+  return p ? p->drawnRotation() + drawnLocalRotation() : drawnLocalRotation();
 }

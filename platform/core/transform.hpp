@@ -7,7 +7,7 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner);
 
   GameObject& gameObject() const { return owner_; }
   Transform* parent() const;
@@ -51,8 +51,27 @@ class Transform {
   // Bumped on every write to this transform; physics compares it to notice moved objects.
   unsigned version() const { return version_; }
 
+  // -- the pose drawn between fixed steps ---------------------------------------------------
+  // A transform moved during the last fixed step is drawn between its local pose before that
+  // step and its pose now, by the clock's step fraction, so motion is drawn at any frame rate
+  // although it happens 50 times a second; one written outside a fixed step (set directly, a
+  // scene built, a per-frame update) is drawn where it is. Only drawing reads these.
+  Vec3 drawnLocalPosition() const;
+  float drawnLocalRotation() const;
+  Vec3 drawnPosition() const;
+  float drawnRotation() const;
+  Vec3 drawnTransformPoint(Vec3 local) const;
+  // Draws the object where it is from now on, even if a fixed step moved it (a jump inside a
+  // step, a change of parent).
+  void snapDrawnPose() { step_moved_ = kNotMoved; }
+
  private:
+  static constexpr long kNotMoved = -1;
   void touched();
+  // Before each write of the local pose: notes where the object stood before the fixed step.
+  void aboutToMove();
+  // Whether the last fixed step moved this transform (its pose is drawn in between).
+  bool drawnBetweenSteps() const;
 
   GameObject& owner_;
   Vec3 local_position_;
@@ -60,6 +79,13 @@ class Transform {
   Vec3 local_scale_{1.0f, 1.0f, 1.0f};
   Vec2 layout_offset_;
   unsigned version_ = 0;
+  // The local pose before the fixed step numbered step_moved_ first moved it; kNotMoved when
+  // the pose was last set outside a fixed step. An object made during a step is drawn where it
+  // is until a later step moves it (its pose before that step is no place it ever stood).
+  Vec3 step_from_position_;
+  float step_from_rotation_ = 0.0f;
+  long step_moved_ = kNotMoved;
+  long made_in_step_ = kNotMoved;
 };
 
 // Rotates v by `degrees` counter-clockwise in the plane.

@@ -17,11 +17,24 @@ Vec3 LineRenderer::getPosition(int index) const {
   return {};
 }
 
-std::vector<Vec3> LineRenderer::worldPoints() const {
-  if (useWorldSpace) return points;
+namespace {
+// The points in world space through `place`, a transform's true or drawn point mapping.
+template <class Place>
+std::vector<Vec3> placed(const std::vector<Vec3>& points, bool worldSpace, Place place) {
+  if (worldSpace) return points;
   std::vector<Vec3> out;
   out.reserve(points.size());
   for (const Vec3& p : points)
-    out.push_back(transform().transformPoint(p));
+    out.push_back(place(p));
   return out;
+}
+}  // namespace
+
+std::vector<Vec3> LineRenderer::worldPoints() const {
+  return placed(points, useWorldSpace, [this](Vec3 p) { return transform().transformPoint(p); });
+}
+
+std::vector<Vec3> LineRenderer::drawnWorldPoints() const {
+  return placed(points, useWorldSpace,
+                [this](Vec3 p) { return transform().drawnTransformPoint(p); });
 }

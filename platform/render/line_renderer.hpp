@@ -29,4 +29,7 @@ class LineRenderer : public Component {
   Vec3 getPosition(int index) const;
   // Points in world space, whatever useWorldSpace says.
   std::vector<Vec3> worldPoints() const;
+  // The same where the line is drawn this frame (a line in local space follows its object's
+  // drawn pose between fixed steps).
+  std::vector<Vec3> drawnWorldPoints() const;
 };

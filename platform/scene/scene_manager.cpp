@@ -52,7 +52,8 @@ float AsyncSceneLoad::progress() const {
   if (done_) return 1.0f;
   // Reading counts up to 0.9; the last tenth is activation.
   const bool read = settledOnly_ ? settled_ : parsed_.load();
-  return read && !failed_ ? 0.9f : 0.0f;
+  // A file read and refused is not ready (the worker wrote the plan before it said so).
+  return read && !failed_ && plan_ ? 0.9f : 0.0f;
 }
 
 SceneManager::SceneManager(Engine& engine, const ComponentRegistry& registry)

@@ -11,6 +11,7 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_layout.hpp"
+#include "platform/ui/focus_navigation.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -45,9 +46,10 @@ class Hash {
     add(c.b);
     add(c.a);
   }
+  // Where the object is drawn this frame, which between fixed steps is not where it is.
   void add(const Transform& t) {
-    add(t.position());
-    add(t.rotation());
+    add(t.drawnPosition());
+    add(t.drawnRotation());
     add(t.lossyScale());
   }
   std::uint64_t value() const { return h_; }
@@ -67,6 +69,9 @@ void addUiTree(const GameObject& object, Hash& h) {
       h.add(image->color);
       h.add(image->renderedAlpha());
       h.add(image->fillAmount());
+      h.add(static_cast<int>(image->fillMethod));
+      h.add(image->fillOrigin);
+      h.add(image->fillClockwise);
     }
     for (const TextLabel* label : object.getComponents<TextLabel>()) {
       if (!label->enabled()) continue;
@@ -74,9 +79,12 @@ void addUiTree(const GameObject& object, Hash& h) {
       h.add(label->color);
       h.add(label->renderedAlpha());
       h.add(label->fontSize);
+      h.add(static_cast<int>(label->align));
     }
     if (const auto* field = object.getComponent<InputField>()) {
+      h.add(field->enabled());
       h.add(field->text);
+      h.add(field->placeholder);
       h.add(field->focused());
     }
   }
@@ -107,17 +115,31 @@ std::uint64_t frameSignature(Engine& engine) {
   }
   for (const LineRenderer* l : engine.findAll<LineRenderer>()) {
     if (!l->enabled()) continue;
-    for (const Vec3& p : l->worldPoints())
+    for (const Vec3& p : l->drawnWorldPoints())
       h.add(p);
     h.add(l->color);
     h.add(l->width);
     h.add(l->endAlpha);
+    h.add(l->loop);
+    h.add(l->sortingOrder);
   }
   if (const auto* view = engine.services().get<HitboxView>()) {
     h.add(view->shown);
     h.add(view->hasHighlight());
   }
-  for (Canvas* canvas : rootCanvasesBackToFront(engine))
+  for (Canvas* canvas : rootCanvasesBackToFront(engine)) {
+    h.add(canvas->scaleFactor());
     addUiTree(canvas->gameObject(), h);
+  }
+  // The frame round the button the keys have the focus on.
+  if (const FocusNavigation* navigation = FocusNavigation::of(engine)) {
+    h.add(navigation->shown());
+    if (navigation->shown()) {
+      h.add(static_cast<std::uint64_t>(navigation->focused()->id()));
+      if (const auto* rect = navigation->focused()->getComponent<RectTransform>())
+        for (Vec2 corner : rect->screenRect())
+          h.add(corner);
+    }
+  }
   return h.value();
 }

@@ -79,10 +79,10 @@ TEST_F(FlowRunner, ReadyCountdownPlayPauseResumeTimeOutAndGameOver) {
   // A press is handled in the input step of its frame, before the frame's Reason and Act.
   // Play: the countdown's Acts run on frames ready..ready+191; the next Reason starts play.
   const int play = ready + kCountDown;
-  // Resuming enters idle afresh in frame `resume`, whose delta was fixed at 0 when the frame
-  // began (the game was still paused), so the limit's Acts with time in them begin a frame
-  // later, and the Reason after the 1280th of them loses.
-  const int timeOut = resume + 1 + kTimeLimit;
+  // Resuming enters idle afresh in frame `resume`; the press restores the time scale in that
+  // frame's input, so its delta and steps follow at once: the limit's Acts with time in them
+  // begin in that frame, and the Reason after the 1280th of them loses.
+  const int timeOut = resume + kTimeLimit;
   // Lose's own Act runs in the frame that entered it; the wait ends kGameOverWait Acts later.
   const int gameOver = timeOut + kGameOverWait;
   EXPECT_EQ(stages(trace), (Stages{{1, "ready"},
@@ -111,12 +111,12 @@ TEST_F(FlowRunner, ReadyCountdownPlayPauseResumeTimeOutAndGameOver) {
   }
   EXPECT_EQ(trace[pause - 1][kMusic], true);
   EXPECT_EQ(trace[resume][kMusic], true);
-  EXPECT_EQ(trace[resume][kTimerLabel], "20.00s");
-  EXPECT_EQ(trace[resume][kIndicator], 1.0);
+  EXPECT_EQ(trace[resume - 1][kTimerLabel], "18.47s");
+  EXPECT_EQ(trace[resume][kTimerLabel], "19.98s");  // the first Act of the new limit
   EXPECT_EQ(trace[timeOut - 1][kTimerLabel], "00.00s");
   EXPECT_EQ(trace[timeOut - 1][kIndicator], 0.0);
-  EXPECT_EQ(trace[(resume + timeOut) / 2][kTimerLabel], "10.00s");
-  EXPECT_EQ(trace[(resume + timeOut) / 2][kIndicator], 0.5);
+  EXPECT_EQ(trace[resume + kTimeLimit / 2 - 1][kTimerLabel], "10.00s");
+  EXPECT_EQ(trace[resume + kTimeLimit / 2 - 1][kIndicator], 0.5);
 }
 
 TEST_F(FlowRunner, WinWaitsForGameOverAndRetryStartsOver) {
@@ -144,6 +144,43 @@ TEST_F(FlowRunner, WinWaitsForGameOverAndRetryStartsOver) {
   // Without pause the limit's timer ran for every idle frame up to the win.
   const double remaining = 20.0 - (win - play) / static_cast<double>(kPerSecond);
   EXPECT_NEAR(trace[win - 1][kIndicator].get<double>(), remaining / 20.0, 1e-6);
+}
+
+// The on-screen pause button on a real level, pressed at 60 frames a second in each of the six
+// phases of the 50 Hz steps against the frames: from the frame of the press on, time stands, no
+// step runs (the music player's step would start the paused music again), the music is paused
+// and the rigid-body car, driven and turning, keeps its pose and speed.
+TEST_F(FlowRunner, ThePauseButtonStopsTimeMusicAndTheCarInTheFrameItIsPressed) {
+  std::string script =
+      "6 press /Canvas/readyButton\n"
+      "230 hold /Canvas/controls/throttlePedal\n"
+      "300 pointer down 250 570\n301 pointer drag 231 511\n302 pointer drag 195 480\n";
+  std::vector<int> presses;
+  for (int i = 0; i < 6; ++i) {
+    presses.push_back(320 + 41 * i);
+    script += std::to_string(presses.back()) + " press /Canvas/pauseButton\n" +
+              std::to_string(presses.back() + 30) + " press /Canvas/pausePanel/resumeButton\n";
+  }
+  const HeadlessTrace run = runHeadlessBinary(
+      dir_,
+      "--no-ads --fresh-store --scene level_21 --dt 0.016666668 --frames 600 --trace "
+      "/Canvas/music:AudioSource.isPlaying,/car,/car:Rigidbody2D.velocity",
+      script);
+  ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
+  ASSERT_EQ(run.frames.size(), 601u);
+  for (const int press : presses) {
+    SCOPED_TRACE("pause pressed in frame " + std::to_string(press));
+    const Json& before = run.frames[press - 1];
+    EXPECT_EQ(before["/Canvas/music:AudioSource.isPlaying"], true);
+    for (int f = press; f < press + 30; ++f) {
+      const Json& paused = run.frames[f];
+      EXPECT_EQ(paused["time"], before["time"]) << "frame " << f;
+      EXPECT_EQ(paused["/Canvas/music:AudioSource.isPlaying"], false) << "frame " << f;
+      EXPECT_EQ(paused["/car"], run.frames[press]["/car"]) << "frame " << f;
+      EXPECT_EQ(paused["/car:Rigidbody2D.velocity"], run.frames[press]["/car:Rigidbody2D.velocity"])
+          << "frame " << f;
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/core/transform.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/focus_navigation.hpp"
 #include "platform/ui/frame_signature.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
@@ -84,6 +86,14 @@ TEST(FrameSignature, StaysForAStillFrameAndChangesWithWhatIsShown) {
            image->setFillAmount(image->fillAmount() > 0.5f ? 0.25f : 0.75f);
            break;
          }
+       }},
+      {"the keys' focus shown on a button",
+       [&] { FocusNavigation::of(engine)->focus(engine.find("readyButton")); }},
+      {"the focus moved to another button",
+       [&] {
+         FocusNavigation& keys = *FocusNavigation::of(engine);
+         for (Button* button : engine.findAll<Button>())
+           if (&button->gameObject() != keys.focused()) return keys.focus(&button->gameObject());
        }},
       {"a button hidden", [&] { engine.find("readyButton")->setActive(false); }},
   };

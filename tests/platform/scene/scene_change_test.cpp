@@ -10,6 +10,7 @@
 #include "game/menus/fade_panel_behaviour.hpp"
 #include "game/menus/level_manager.hpp"
 #include "game/menus/load_scene.hpp"
+#include "game/menus/screen_message.hpp"
 #include "platform/ads/video_ads.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
@@ -84,13 +85,46 @@ TEST_F(SceneChange, LoadPassesThroughLoadingAndKeepsOneLoaderAlive) {
   EXPECT_EQ(countNamed(*w.engine, "LevelManager"), 1);
 }
 
-TEST_F(SceneChange, AMissingTargetLeavesTheLoadingSceneUp) {
-  LogCapture log;
-  LevelManager::Load("no_such_scene");
-  runUntil("loading");
-  runUntil("never", 50);
-  EXPECT_EQ(w.active(), "loading");
-  EXPECT_TRUE(log.contains("no_such_scene"));
+TEST_F(SceneChange, AFailedLoadGoesBackToTheSceneItStartedFromAndSaysSo) {
+  w.scene("broken", R"({"name": 5})");
+  for (const std::string target : {"no_such_scene", "broken"}) {
+    SCOPED_TRACE(target);
+    LogCapture log;
+    LevelManager::Load(target);
+    ASSERT_EQ(runUntil("loading").back(), "loading");
+    EXPECT_EQ(runUntil("start", 50).back(), "start");
+    EXPECT_NE(w.find("startMarker"), nullptr);
+    const GameObject* message = w.find(screenMessageBehaviour::kObjectName);
+    ASSERT_NE(message, nullptr);
+    const auto* text = message->findChild("strip")->findChild("text")->getComponent<TextLabel>();
+    EXPECT_NE(text->text.find(target), std::string::npos) << text->text;
+    EXPECT_TRUE(log.contains(target));
+  }
+  // The message stays over the scene for its seconds of unscaled time, paused or not.
+  w.engine->clock().setTimeScale(0.0f);
+  w.frames(60);
+  EXPECT_NE(w.find(screenMessageBehaviour::kObjectName), nullptr);
+  w.frames(240);
+  EXPECT_EQ(w.find(screenMessageBehaviour::kObjectName), nullptr);
+}
+
+TEST_F(SceneChange, TheLoadingBarStartsEmptyAndOnlyRises) {
+  w.scene("loading", R"({"name": "indicator", "components": [{"kind":
+      "loadingProgressBehaviour", "bar": "/Canvas/fill"}]},
+    {"name": "Canvas", "components": [{"kind": "RectTransform"}, {"kind": "Canvas"}],
+     "children": [{"name": "fill", "components": [{"kind": "RectTransform"},
+       {"kind": "Image", "fillMethod": "Horizontal"}]}]})");
+  LevelManager::Load("target");
+  std::vector<float> shown;  // the bar as each frame on the loading scene left it to be drawn
+  for (int i = 0; i < 5000 && w.active() != "target"; ++i) {
+    w.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (w.active() == "loading") shown.push_back(w.component<Image>("fill").fillAmount());
+  }
+  ASSERT_EQ(w.active(), "target");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), 0.0f) << "the scene's own bar is full";
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
 }
 
 TEST_F(SceneChange, ASceneButtonLoadsAtOnceOrThroughTheLoader) {
