@@ -49,7 +49,8 @@ AsyncSceneLoad::~AsyncSceneLoad() {
 
 float AsyncSceneLoad::progress() const {
   if (done_) return 1.0f;
-  // Unity-style: reading counts up to 0.9; the last tenth is activation.
+  // A held-back load reports 0.9 once its file is read and checked, and 1 only once it is
+  // active; the loader allows activation at 0.9.
   const bool read = settledOnly_ ? settled_ : parsed_.load();
   return read && !failed_ ? 0.9f : 0.0f;
 }
