@@ -139,6 +139,25 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
     return std::nullopt;
   }
 
+  // SQLite's data version moves when another connection commits; asking costs one read lock,
+  // no read of the file. A failed look moves the answer too, so a reader reads again.
+  std::uint64_t outsideChanges() override {
+    if (!data_version_) {
+      SqliteError error;
+      if (auto prepared = preparePersistent(db_.get(), "PRAGMA data_version", error))
+        data_version_ = std::move(*prepared);
+      else
+        return ++data_version_seen_;
+    }
+    sqlite3_stmt* statement = data_version_.get();
+    StatementUse use(statement);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+      data_version_seen_ = static_cast<std::uint64_t>(sqlite3_column_int64(statement, 0));
+    else
+      ++data_version_seen_;
+    return data_version_seen_;
+  }
+
  private:
   static constexpr std::string_view kKeptText = "; kept in memory and retried";
 
@@ -174,6 +193,8 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   fs::path file_;
   SqliteConnection db_;  // declared before the statements, so it is closed after them
   Statements statements_;
+  SqliteStatement data_version_;  // prepared on first use
+  std::uint64_t data_version_seen_ = 0;
   std::set<std::string> reported_;
   PendingWrites pending_;
 };

@@ -52,6 +52,7 @@ PreferenceStore::~PreferenceStore() = default;
 
 void PreferenceStore::setBackend(std::unique_ptr<PreferenceBackend> backend) {
   backend_ = backend ? std::move(backend) : makeMemoryPreferenceBackend();
+  ++writes_;  // every value may differ in the new storage
 }
 
 std::int32_t PreferenceStore::getInt(std::string_view key) const {
@@ -75,6 +76,7 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::write(std::string_view key, const PreferenceValue& value) {
+  ++writes_;
   auto source = sources_.find(key);
   if (source == sources_.end())
     backend_->write(key, value);

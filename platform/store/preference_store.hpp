@@ -36,6 +36,9 @@ class PreferenceBackend {
     (void)key;
     return std::nullopt;
   }
+  // A number that moves when another connection (another game on the same file, a background
+  // retry) has committed since it was last asked; a store nobody else writes keeps it at 0.
+  virtual std::uint64_t outsideChanges() { return 0; }
 };
 
 class PreferenceStore {
@@ -61,6 +64,10 @@ class PreferenceStore {
   void setAttachmentSource(std::string_view key, AttachmentSource source);
   std::optional<std::string> getAttachment(std::string_view key) const;
 
+  // Moves whenever a stored value may have changed: a write through this store or a commit by
+  // another connection. A reader that keeps a value can ask this instead of reading it again.
+  std::uint64_t changeStamp() const { return writes_ + backend_->outsideChanges(); }
+
   // Swaps the storage, e.g. when the command line names a store file.
   void setBackend(std::unique_ptr<PreferenceBackend> backend);
 
@@ -69,6 +76,7 @@ class PreferenceStore {
 
   std::unique_ptr<PreferenceBackend> backend_;
   std::map<std::string, AttachmentSource, std::less<>> sources_;
+  std::uint64_t writes_ = 0;
 };
 
 std::unique_ptr<PreferenceBackend> makeMemoryPreferenceBackend();
