@@ -27,6 +27,8 @@ constexpr std::int64_t kSchemaVersion = 1;
 constexpr int kOpenBusyTimeoutMs = 10000;
 // What a write at exit may still wait for a lock before the values are given up.
 constexpr std::chrono::milliseconds kLastTryAtExit{1500};
+// How often another connection's commits are looked for (see outsideChanges).
+constexpr std::chrono::milliseconds kDataVersionEvery{100};
 
 // The value column has no declared type, so SQLite keeps each value exactly as bound. Run inside
 // the transaction that checked the file was empty.
@@ -139,9 +141,13 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
     return std::nullopt;
   }
 
-  // SQLite's data version moves when another connection commits; asking costs one read lock,
-  // no read of the file. A failed look moves the answer too, so a reader reads again.
+  // SQLite's data version moves when another connection commits. Asking takes a read lock on
+  // the file (about 3.4 us, as much as reading a value), so it is asked at most every 100 ms and
+  // the last answer stands in between. A failed look moves the answer, so a reader reads again.
   std::uint64_t outsideChanges() override {
+    const auto now = std::chrono::steady_clock::now();
+    if (data_version_ && now - data_version_asked_ < kDataVersionEvery) return data_version_seen_;
+    data_version_asked_ = now;
     if (!data_version_) {
       SqliteError error;
       if (auto prepared = preparePersistent(db_.get(), "PRAGMA data_version", error))
@@ -195,6 +201,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   Statements statements_;
   SqliteStatement data_version_;  // prepared on first use
   std::uint64_t data_version_seen_ = 0;
+  std::chrono::steady_clock::time_point data_version_asked_;
   std::set<std::string> reported_;
   PendingWrites pending_;
 };

@@ -2,6 +2,9 @@
 // toggles with their icons, on a real store that outlives a restart of the game.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "game/menus/music_behaviour.hpp"
 #include "game/menus/sound_buttons.hpp"
 #include "game/records/settings_manager.hpp"
@@ -11,6 +14,9 @@
 #include "tests/support/menu_world.hpp"
 
 namespace {
+
+// Past the interval at which the store looks for other connections' commits.
+constexpr std::chrono::milliseconds kStoreLooksAgain{150};
 
 constexpr const char* kMusicScene = R"({"name": "music", "components": [
     {"kind": "AudioSource", "clip": "engine_loop", "loop": true},
@@ -68,15 +74,18 @@ TEST_F(MusicAndSound, MusicOffStopsAtTheNextStepAndStaysOffAfterARestart) {
 }
 
 // Another game on the same store file (a second connection stands in for it) switches the music
-// off and on again: this game's music follows each switch at its next step, in the same scene.
+// off and on again: this game's music follows each switch at its next step once the store has
+// looked for other games' commits again (every 100 ms), in the same scene.
 TEST_F(MusicAndSound, ASwitchByAnotherGameOnTheStoreIsFollowedAtTheNextStep) {
   step();
   ASSERT_TRUE(music().isPlaying());
   auto other = openSqlitePreferenceBackend(w.folder.path() / "store.sqlite");
   ASSERT_TRUE(other->write("music", std::int32_t{1}));
+  std::this_thread::sleep_for(kStoreLooksAgain);
   step();
   EXPECT_FALSE(music().isPlaying());
   ASSERT_TRUE(other->write("music", std::int32_t{2}));
+  std::this_thread::sleep_for(kStoreLooksAgain);
   step();
   EXPECT_TRUE(music().isPlaying());
 }
@@ -95,6 +104,7 @@ TEST_F(MusicAndSound, TheStoresChangeStampMovesOnlyWithAWrite) {
   EXPECT_NE(afterOwn, still);
   auto other = openSqlitePreferenceBackend(w.folder.path() / "store.sqlite");
   ASSERT_TRUE(other->write("unrelated", std::int32_t{4}));
+  std::this_thread::sleep_for(kStoreLooksAgain);
   EXPECT_NE(prefs.changeStamp(), afterOwn);
 }
 
