@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/scroll_panel.hpp"
 #include "platform/ui/text_label.hpp"
 
 namespace {
@@ -208,7 +210,13 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
 void SceneRenderer::copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst,
                          SDL_Color colour) {
   const bool blend = colour.a < 255 || !textures_.opaque(texture);
-  if (software_) {
+  // A copy the clip cuts is drawn directly: SDL's scaler samples a cut copy from another
+  // origin than a baked one, and a tile sliding past the clip's edge changes every frame anyway.
+  const bool cut =
+      clip_ && !(dst.x >= static_cast<float>(clip_->x) && dst.y >= static_cast<float>(clip_->y) &&
+                 dst.x + dst.w <= static_cast<float>(clip_->x + clip_->w) &&
+                 dst.y + dst.h <= static_cast<float>(clip_->y + clip_->h));
+  if (software_ && !cut) {
     int width = 0, height = 0;
     if (src) {
       width = src->w;
@@ -348,8 +356,38 @@ void SceneRenderer::drawUiTree(const GameObject& object, const Canvas& canvas) {
     if (const auto* field = object.getComponent<InputField>())
       if (field->enabled()) drawInputField(*field, *rect, canvas);
   }
+  const ScrollPanel* panel = object.getComponent<ScrollPanel>();
+  const bool clipping = panel && panel->clipContent && object.getComponent<RectTransform>();
+  const std::optional<SDL_Rect> outer = clip_;
+  if (clipping) {
+    SDL_Rect inner = clipRectOf(*object.getComponent<RectTransform>());
+    if (outer) SDL_IntersectRect(&*outer, &inner, &inner);
+    clip_ = inner;
+    SDL_RenderSetClipRect(renderer_, &inner);
+  }
   for (const GameObject* child : object.children())
     drawUiTree(*child, canvas);
+  if (clipping) {
+    clip_ = outer;
+    SDL_RenderSetClipRect(renderer_, outer ? &*outer : nullptr);
+  }
+}
+
+// The renderer's pixels (y down) that an upright rectangle covers.
+SDL_Rect SceneRenderer::clipRectOf(const RectTransform& rect) const {
+  const auto q = rect.screenRect();
+  float left = q[0].x, right = q[0].x, bottom = q[0].y, top = q[0].y;
+  for (const Vec2& p : q) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    bottom = std::min(bottom, p.y);
+    top = std::max(top, p.y);
+  }
+  const float height = static_cast<float>(engine_.screen().height);
+  const int x = static_cast<int>(std::lround(left));
+  const int y = static_cast<int>(std::lround(height - top));
+  return {x, y, static_cast<int>(std::lround(right)) - x,
+          static_cast<int>(std::lround(height - bottom)) - y};
 }
 
 void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {

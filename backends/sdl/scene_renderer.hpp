@@ -2,6 +2,7 @@
 // Draws one frame of an engine: the main camera's background, sprite and line renderers in
 // sorting order through its orthographic view, then the root canvases back to front.
 #include <array>
+#include <optional>
 #include <vector>
 #include "backends/sdl/baked_copies.hpp"
 #include "backends/sdl/sdl_include.hpp"
@@ -40,6 +41,7 @@ class SceneRenderer {
   void drawStrip(std::vector<Vec2> screenPoints, float halfWidth, Color color, float endAlpha,
                  bool closed);
   void drawUiTree(const GameObject& object, const Canvas& canvas);
+  SDL_Rect clipRectOf(const RectTransform& rect) const;
   void drawFocus();
   void drawImage(const Image& image, const RectTransform& rect);
   // Draws an image as a blit when its rectangle stands upright on the screen and its fill shows
@@ -56,8 +58,9 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_;
   Engine& engine_;
-  bool software_;      // SDL's software renderer: scaled and tinted copies are baked
-  BakedCopies baked_;  // before the caches, which tell it of the textures they free
+  bool software_;                 // SDL's software renderer: scaled and tinted copies are baked
+  std::optional<SDL_Rect> clip_;  // the clip of the scroll panel being drawn, if any
+  BakedCopies baked_;             // before the caches, which tell it of the textures they free
   TextureCache textures_;
   TextCache text_;
   std::vector<ColliderOutline> outlines_;  // scratch of drawHitboxes

@@ -7,6 +7,7 @@
 #include "game/parking/car_shadow_behaviour.hpp"
 #include "game/parking/check_doors_behaviour.hpp"
 #include "game/parking/garage_door_behaviour.hpp"
+#include "game/parking/last_level_behaviour.hpp"
 #include "game/parking/level_progress_behaviour.hpp"
 #include "game/parking/parking_behaviour.hpp"
 #include "game/parking/parking_detector_behaviour.hpp"
@@ -14,6 +15,7 @@
 #include "game/parking/slot_arrow_behaviour.hpp"
 #include "game/parking/stats_behaviour.hpp"
 #include "game/parking/unlock_behaviour.hpp"
+#include "game/parking/win_summary_behaviour.hpp"
 #include "game/vehicle/forces_behaviour.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/scene/registry.hpp"
@@ -158,4 +160,6 @@ void register_parking(ComponentRegistry& registry) {
   ParkingKinds::detection(registry);
   ParkingKinds::carBody(registry);
   ParkingKinds::results(registry);
+  register_win_summary(registry);
+  register_last_level(registry);
 }

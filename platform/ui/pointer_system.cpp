@@ -31,6 +31,11 @@ bool hitsGraphic(const GameObject& o, Vec3 world) {
 // their parent.
 GameObject* topHit(GameObject& o, Vec3 world) {
   if (!o.activeInHierarchy()) return nullptr;
+  // What a clipping panel does not show cannot be pressed either.
+  if (const ScrollPanel* panel = o.getComponent<ScrollPanel>(); panel && panel->clipContent)
+    if (const RectTransform* rect = o.getComponent<RectTransform>();
+        rect && !rect->containsWorldPoint(world))
+      return nullptr;
   const auto& children = o.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (GameObject* hit = topHit(**it, world)) return hit;
