@@ -20,6 +20,7 @@
 #include "platform/ui/focus_navigation.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_panel.hpp"
 #include "platform/ui/text_label.hpp"
@@ -125,6 +126,7 @@ void SceneRenderer::render() {
     drawWorld(*camera);
     drawHitboxes(*camera);
   }
+  hovered_ = engine_.pointers().hoveredButton();
   for (Canvas* canvas : rootCanvasesBackToFront(engine_))
     drawUiTree(canvas->gameObject(), *canvas);
   drawFocus();
@@ -345,8 +347,12 @@ void SceneRenderer::drawUiTree(const GameObject& object, const Canvas& canvas) {
     const float scale = canvas.scaleFactor() *
                         std::fabs(rootScale != 0.0f ? object.transform().lossyScale().y / rootScale
                                                     : object.transform().lossyScale().y);
+    const bool hovered = &object == hovered_;
     for (const Image* image : object.getComponents<Image>())
-      if (image->enabled()) drawImage(*image, *rect);
+      if (image->enabled()) {
+        drawImage(*image, *rect);
+        if (hovered) lightImage(*image, *rect);
+      }
     for (const TextLabel* label : object.getComponents<TextLabel>())
       if (label->enabled())
         drawText(label->text, static_cast<int>(std::lround(label->fontSize * scale)),
@@ -390,6 +396,17 @@ SDL_Rect SceneRenderer::clipRectOf(const RectTransform& rect) const {
           static_cast<int>(std::lround(height - bottom)) - y};
 }
 
+// The button under a resting mouse shows it: its images drawn once more, added at a fifth of
+// their tint (upright images only; a turned one is left as it is).
+void SceneRenderer::lightImage(const Image& image, const RectTransform& rect) {
+  constexpr float kLight = 0.22f;
+  const float alpha = image.renderedAlpha();
+  if (alpha <= 0.0f) return;
+  const Color c = image.color;
+  blitImage(image, rect.screenRect(),
+            toSdl(Color{c.r * kLight, c.g * kLight, c.b * kLight, c.a}, alpha), true);
+}
+
 void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
   const float alpha = image.renderedAlpha();
   if (alpha <= 0.0f) return;
@@ -410,7 +427,8 @@ void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
                      static_cast<int>(idx.size()));
 }
 
-bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, SDL_Color colour) {
+bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, SDL_Color colour,
+                              bool lit) {
   if (image.fillMethod == Image::FillMethod::Radial360) return false;
   // Upright: lower-left, upper-left, upper-right, lower-right with straight edges, not mirrored.
   constexpr float kSlack = 0.01f;
@@ -427,8 +445,9 @@ bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, 
   const SDL_FRect dst{top.x, top.y, (u1 - u0) * width, (v1 - v0) * height};
   SDL_Texture* texture = textures_.get(image.sprite);
   if (texture == textures_.white()) {
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               colour.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer_, lit              ? SDL_BLENDMODE_ADD
+                                          : colour.a < 255 ? SDL_BLENDMODE_BLEND
+                                                           : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderFillRectF(renderer_, &dst);
     return true;
@@ -441,6 +460,13 @@ bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, 
   const SDL_Rect src{texel(u0, tw), texel(1.0f - v1, th), texel(u1, tw) - texel(u0, tw),
                      texel(1.0f - v0, th) - texel(1.0f - v1, th)};
   if (src.w <= 0 || src.h <= 0) return true;
+  if (lit) {  // added over the drawn image: its own shape, lighter
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    return true;
+  }
   copy(texture, &src, dst, colour);
   return true;
 }

@@ -42,11 +42,13 @@ class SceneRenderer {
                  bool closed);
   void drawUiTree(const GameObject& object, const Canvas& canvas);
   SDL_Rect clipRectOf(const RectTransform& rect) const;
+  void lightImage(const Image& image, const RectTransform& rect);
   void drawFocus();
   void drawImage(const Image& image, const RectTransform& rect);
   // Draws an image as a blit when its rectangle stands upright on the screen and its fill shows
   // a rectangular part of the sprite; false when it needs textured triangles.
-  bool blitImage(const Image& image, const std::array<Vec2, 4>& corners, SDL_Color colour);
+  bool blitImage(const Image& image, const std::array<Vec2, 4>& corners, SDL_Color colour,
+                 bool lit = false);
   // A copy of part of a texture (all of it when src is null), tinted; opaque textures drawn at
   // full alpha are copied without blending.
   void copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color colour);
@@ -60,7 +62,8 @@ class SceneRenderer {
   Engine& engine_;
   bool software_;                 // SDL's software renderer: scaled and tinted copies are baked
   std::optional<SDL_Rect> clip_;  // the clip of the scroll panel being drawn, if any
-  BakedCopies baked_;             // before the caches, which tell it of the textures they free
+  const GameObject* hovered_ = nullptr;  // the button under a resting mouse, this frame
+  BakedCopies baked_;  // before the caches, which tell it of the textures they free
   TextureCache textures_;
   TextCache text_;
   std::vector<ColliderOutline> outlines_;  // scratch of drawHitboxes

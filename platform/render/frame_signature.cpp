@@ -1,6 +1,7 @@
 #include "platform/render/frame_signature.hpp"
 
 #include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/engine.hpp"
@@ -13,6 +14,7 @@
 #include "platform/ui/canvas_layout.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
 
@@ -119,5 +121,8 @@ std::uint64_t frameSignature(Engine& engine) {
   }
   for (Canvas* canvas : rootCanvasesBackToFront(engine))
     addUiTree(canvas->gameObject(), h);
+  // The lit button under the mouse is drawn too.
+  h.add(static_cast<std::uint64_t>(
+      reinterpret_cast<std::uintptr_t>(engine.pointers().hoveredButton())));
   return h.value();
 }

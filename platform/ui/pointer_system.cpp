@@ -80,6 +80,14 @@ GameObject* PointerSystem::handlerAt(Vec2 screenPx) const {
   return handlerAbove(raycast(screenPx));
 }
 
+GameObject* PointerSystem::hoveredButton() const {
+  if (!hover_ || isDown(0)) return nullptr;  // a held mouse shows its press, not a hover
+  GameObject* handler = handlerAt(*hover_);
+  if (!handler) return nullptr;
+  const Button* button = enabledOn<Button>(*handler);
+  return button && button->interactable ? handler : nullptr;
+}
+
 GameObject* PointerSystem::pressedObject(int pointerId) const {
   auto it = pointers_.find(pointerId);
   return it == pointers_.end() ? nullptr : it->second.target.get();
