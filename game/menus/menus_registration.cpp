@@ -4,6 +4,7 @@
 #include "game/menus/carousel_behaviour.hpp"
 #include "game/menus/carousel_focus_behaviour.hpp"
 #include "game/menus/fade_panel_behaviour.hpp"
+#include "game/menus/keep_clear_behaviour.hpp"
 #include "game/menus/level_manager.hpp"
 #include "game/menus/load_scene.hpp"
 #include "game/menus/loading_progress_behaviour.hpp"
@@ -26,4 +27,5 @@ void register_menus(ComponentRegistry& registry) {
   register_loading_progress(registry);
   register_ui_grid_layout(registry);
   register_quit_game(registry);
+  register_keep_clear(registry);
 }

@@ -13,6 +13,7 @@
 #include "game/parking/parking_detector_behaviour.hpp"
 #include "game/parking/parking_slot_behaviour.hpp"
 #include "game/parking/slot_arrow_behaviour.hpp"
+#include "game/parking/slot_stars_tip_behaviour.hpp"
 #include "game/parking/stats_behaviour.hpp"
 #include "game/parking/unlock_behaviour.hpp"
 #include "game/parking/win_summary_behaviour.hpp"
@@ -162,4 +163,5 @@ void register_parking(ComponentRegistry& registry) {
   ParkingKinds::results(registry);
   register_win_summary(registry);
   register_last_level(registry);
+  register_slot_stars_tip(registry);
 }

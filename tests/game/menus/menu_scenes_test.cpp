@@ -14,9 +14,11 @@
 #include "game/menus/load_scene.hpp"
 #include "game/menus/select_button_behaviour.hpp"
 #include "game/parking/last_level_behaviour.hpp"
+#include "game/parking/slot_stars_tip_behaviour.hpp"
 #include "platform/ads/video_ads.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/toast.hpp"
@@ -185,6 +187,87 @@ TEST(Runtime, StartsTheVideoAdsLoadAtStartUp) {
   for (int i = 0; i < 200; ++i)  // past the load delay
     engine.runFrame(1.0f / 60.0f);
   EXPECT_TRUE(VideoAdService::of(engine).isReady());
+}
+
+}  // namespace
+
+namespace {
+
+// A level's hints and its Ready button never overlap, on the four screen shapes the game is
+// played on (16:9, 4:3, 16:10, a tall phone's 19.5:9), and the button stays on the screen.
+TEST(ReadyButton, KeepsClearOfTheHintsOnEveryScreenShape) {
+  struct Box {
+    float left, bottom, right, top;
+  };
+  const auto boxOf = [](const GameObject& o) {
+    const auto q = o.getComponent<RectTransform>()->screenRect();
+    Box b{q[0].x, q[0].y, q[0].x, q[0].y};
+    for (const Vec2& p : q)
+      b = {std::min(b.left, p.x), std::min(b.bottom, p.y), std::max(b.right, p.x),
+           std::max(b.top, p.y)};
+    return b;
+  };
+  const std::pair<int, int> screens[] = {{1280, 720}, {960, 720}, {1280, 800}, {1560, 720}};
+  for (int n : shippedLevels()) {
+    for (const auto& [width, height] : screens) {
+      SCOPED_TRACE("level_" + std::to_string(n) + " at " + std::to_string(width) + "x" +
+                   std::to_string(height));
+      EngineConfig config;
+      config.screen.width = width;
+      config.screen.height = height;
+      Engine engine(gameRegistry(), config);
+      RuntimeOptions runtime;
+      runtime.memoryStore = true;
+      runtime.adsDisabled = true;
+      installRuntime(engine, runtime);
+      ASSERT_TRUE(engine.scenes().loadScene("level_" + std::to_string(n)));
+      for (int i = 0; i < 3; ++i)
+        engine.runFrame(1.0f / 60.0f);
+      const GameObject* ready = engine.find("readyButton");
+      ASSERT_NE(ready, nullptr);
+      std::vector<Box> mine{boxOf(*ready)};
+      if (const GameObject* tip = engine.find("slotStarsTip")) mine.push_back(boxOf(*tip));
+      for (const Box& r : mine) {
+        EXPECT_GE(r.bottom, 0.0f);
+        EXPECT_LE(r.top, static_cast<float>(height));
+      }
+      const GameObject* hint = engine.find("hint");
+      if (!hint) continue;
+      std::vector<const GameObject*> parts{hint};
+      for (std::size_t i = 0; i < parts.size(); ++i)
+        for (const GameObject* child : parts[i]->children())
+          if (child->activeInHierarchy()) parts.push_back(child);
+      for (const GameObject* part : parts) {
+        if (!part->getComponent<RectTransform>() ||
+            (!part->getComponent<TextLabel>() && !part->getComponent<Image>()))
+          continue;
+        const Box h = boxOf(*part);
+        for (const Box& r : mine) {
+          const bool overlap =
+              r.left < h.right && h.left < r.right && r.bottom < h.top && h.bottom < r.top;
+          EXPECT_FALSE(overlap) << part->name();
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The first levels with a choice of slots say what the stars mean until one of them is won.
+TEST_F(ShippedScenes, ALevelWithAChoiceOfSlotsSaysTheTighterGivesMoreStars) {
+  const auto tipShown = [&](int level) {
+    EXPECT_TRUE(engine->scenes().loadScene("level_" + std::to_string(level)));
+    engine->runFrame(1.0f / 60.0f);
+    return engine->find("slotStarsTip") != nullptr;
+  };
+  EXPECT_FALSE(tipShown(1)) << "one slot: nothing to choose";
+  EXPECT_TRUE(tipShown(3)) << "level 3 has a one-star and a three-star slot";
+  engine->findAll<slotStarsTipBehaviour>().front()->noteWin();
+  EXPECT_EQ(engine->prefs().getInt(slotStarsTipBehaviour::kSeenKey), 1);
+  EXPECT_FALSE(tipShown(4)) << "said once a level with a choice was won";
 }
 
 }  // namespace
