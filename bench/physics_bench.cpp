@@ -10,6 +10,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/platform_components.hpp"
 #include "platform/scene/registry.hpp"
 
 namespace {

@@ -75,9 +75,9 @@ std::string readersDisagree(std::string_view bytes) {
   LogCapture quiet;
   Engine engine(gameRegistry(), headlessConfig());
   const PrefabReader prefabs = engine.scenes().prefabs();
-  const ParsedScene quick = parseScene("fuzz.json", bytes, engine.registry(), prefabs);
+  const ParsedScene quick = parseScene("fuzz.json", bytes, engine.scenes().registry(), prefabs);
   const ParsedScene full =
-      parseSceneThroughDocument("fuzz.json", bytes, engine.registry(), prefabs);
+      parseSceneThroughDocument("fuzz.json", bytes, engine.scenes().registry(), prefabs);
   if (quick.errors != full.errors) return "the messages";
   if (!quick.plan != !full.plan) return "whether the scene is refused";
   return quick.plan ? planDifference(*quick.plan, *full.plan) : "";

@@ -8,6 +8,7 @@
 #include "platform/ads/video_ads.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/net/browser.hpp"
+#include "platform/platform_components.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/ui/focus_navigation.hpp"
 

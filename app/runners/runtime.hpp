@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-class ComponentRegistry;
+#include "platform/scene/registry.hpp"  // an engine is made from the registry (a KindCatalogue)
+
 class Engine;
 
 // Every kind the scene data may name: the platform's built-ins and the game's components.

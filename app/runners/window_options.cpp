@@ -17,6 +17,7 @@ class WindowOptionsSystem : public EngineSystem {
   WindowOptionsSystem(Engine& engine, SdlWindow& window, std::optional<int> fixedCap)
       : engine_(engine), window_(window), fixed_cap_(fixedCap), seen_(GameOptions::version()) {}
 
+  unsigned hooks() const override { return kFrameEnd; }
   void frameEnd() override {
     // Changed in a level's pause panel: applied once the level runs again, as in the level.
     if (seen_ == GameOptions::version() || engine_.clock().timeScale() <= 0.0f) return;

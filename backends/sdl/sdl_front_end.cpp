@@ -12,8 +12,8 @@
 #include "backends/sdl/sdl_input.hpp"
 #include "backends/sdl/texture_cache.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/render/frame_signature.hpp"
 #include "platform/ui/canvas_layout.hpp"
+#include "platform/ui/frame_signature.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/util/log.hpp"
 

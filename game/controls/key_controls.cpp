@@ -36,6 +36,7 @@ class KeyControls : public EngineSystem {
 
   // At the end of the frame, when the key edges are still there; the pointer events go out with
   // the next frame's input, as the front end's do.
+  unsigned hooks() const override { return kFrameEnd; }
   void frameEnd() override;
 
  private:

@@ -50,6 +50,17 @@ void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) {
   if (output_) output_->setListenerVolume(listener_volume_);
 }
 
+// The frame's updateDevices, on unscaled time (sound plays on while the game is paused).
+void AudioSystem::frameEnd() {
+  update(engine_.clock().unscaledDeltaTime());
+}
+
+void installAudioSystem(Engine& engine) {
+  auto audio = std::make_shared<AudioSystem>(engine);
+  engine.setAudioSystem(*audio);
+  engine.addSystem(std::move(audio));
+}
+
 void AudioSystem::update(float unscaledDelta) {
   // Every component added or freed moves the hierarchy version, so the list stays right until
   // it moves.

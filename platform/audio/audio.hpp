@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_system.hpp"
+
 class Engine;
 class AudioSource;
 struct AudioClip;
@@ -27,10 +29,11 @@ class AudioOutput {
   virtual void setListenerVolume(float volume) = 0;
 };
 
-class AudioSystem {
+// Installed into every engine by installAudioSystem.
+class AudioSystem : public EngineSystem {
  public:
   explicit AudioSystem(Engine& engine);
-  ~AudioSystem();
+  ~AudioSystem() override;
 
   float listenerVolume() const { return listener_volume_; }
   // Clamped to 0..1; NaN becomes 0.
@@ -49,6 +52,8 @@ class AudioSystem {
   // Engine only: advances playing sources by the unscaled frame time × pitch, ends non-looping
   // ones at their clip's end and mirrors volume and pitch to the output.
   void update(float unscaledDelta);
+  unsigned hooks() const override { return kFrameEnd; }
+  void frameEnd() override;
 
  private:
   Engine& engine_;
@@ -58,6 +63,8 @@ class AudioSystem {
   std::vector<AudioSource*> sources_;                  // update's list, kept between frames
   std::uint64_t sources_version_ = ~std::uint64_t{0};  // the hierarchy version it was taken at
 };
+
+void installAudioSystem(Engine& engine);
 
 // Seconds of sound in a WAV file; an error text in `error` (and 0) when it cannot be read.
 float wavDurationSeconds(const std::filesystem::path& file, std::string& error);

@@ -1,7 +1,7 @@
 #include "platform/core/component.hpp"
 
 #include "platform/core/engine.hpp"
-#include "platform/scene/registry.hpp"
+#include "platform/core/kind_catalogue.hpp"
 
 const std::string& Component::kindName() const {
   static const std::string kUnregistered;

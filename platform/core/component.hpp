@@ -13,7 +13,8 @@ class Engine;
 class GameObject;
 class Transform;
 class Collider2D;
-struct ComponentKind;
+struct KindIdentity;
+struct ComponentKind;  // the scene layer's full description of a kind (platform/scene/registry.hpp)
 
 // What a contact callback is told: the other collider and its scene object.
 struct Contact2D {
@@ -37,7 +38,14 @@ class Component {
 
   // The kind name the scene data knows this component by ("" for unregistered kinds).
   const std::string& kindName() const;
-  const ComponentKind* kind() const { return kind_; }
+  const KindIdentity* kindIdentity() const { return kind_; }
+  // The registered kind, with its fields and operations, where the scene layer is at hand. A
+  // template only so that this layer needs no definition of ComponentKind: every kind the engine
+  // hands a component comes from its registry, which describes it as a ComponentKind.
+  template <class Kind = ComponentKind>
+  const Kind* kind() const {
+    return static_cast<const Kind*>(kind_);
+  }
 
   bool enabled() const { return enabled_; }
   // Enabling or disabling runs onEnable/onDisable when the object is active in the hierarchy.
@@ -89,7 +97,7 @@ class Component {
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;        // object_'s engine
   Transform* transform_ = nullptr;  // object_'s transform
-  const ComponentKind* kind_ = nullptr;
+  const KindIdentity* kind_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -1,9 +1,10 @@
 #include "platform/core/component_index.hpp"
 
-#include "platform/scene/registry.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/kind_catalogue.hpp"
 
 int ComponentIndex::slotFor(const Component& c) {
-  const ComponentKind* kind = c.kind();
+  const KindIdentity* kind = c.kindIdentity();
   // A kind handed in by hand may not be the component's own class; such a component is indexed
   // by its class, so that every list holds one class only.
   if (kind && kind->number >= 0 && kind->type == std::type_index(typeid(c))) {

@@ -1,13 +1,9 @@
 #include "platform/core/engine.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_set>
 
-#include "platform/audio/audio.hpp"
-#include "platform/scene/registry.hpp"
-#include "platform/scene/scene_manager.hpp"
-#include "platform/ui/canvas_layout.hpp"
-#include "platform/ui/pointer_system.hpp"
 #include "platform/util/log.hpp"
 
 namespace {
@@ -18,13 +14,12 @@ Engine* Engine::current() {
   return g_current;
 }
 
-Engine::Engine(const ComponentRegistry& registry, EngineConfig config)
-    : registry_(registry), config_(std::move(config)) {
+Engine::Engine(const KindCatalogue& kinds, EngineConfig config)
+    : kinds_(kinds), config_(std::move(config)) {
   previous_current_ = g_current;
   g_current = this;
-  scenes_ = std::make_unique<SceneManager>(*this);
-  pointers_ = std::make_unique<PointerSystem>(*this);
-  audio_ = std::make_unique<AudioSystem>(*this);
+  kinds_.equip(*this);
+  equipped_systems_ = systems_.size();
 }
 
 Engine::~Engine() {
@@ -37,13 +32,31 @@ Engine::~Engine() {
   }
   freed_.reserve(objects_.size());
   flushTearDown();
+  // The systems added later go first, in the order they came; then the services; the equipped
+  // ones (which those may have used) last, the latest installed first.
+  std::vector<std::shared_ptr<EngineSystem>> equipped(
+      systems_.begin(), systems_.begin() + static_cast<std::ptrdiff_t>(equipped_systems_));
+  for (auto& list : hooked_)
+    list.clear();
   systems_.clear();
   services_.clear();
+  while (!equipped.empty())
+    equipped.pop_back();
+  scenes_ = nullptr;
+  pointers_ = nullptr;
+  audio_ = nullptr;
   if (g_current == this) g_current = previous_current_;
 }
 
 void Engine::addSystem(std::shared_ptr<EngineSystem> system) {
+  const unsigned hooks = system->hooks();
+  for (int i = 0; i < EngineSystem::kHookCount; ++i)
+    if (hooks & (1u << i)) hooked_[i].push_back(system.get());
   systems_.push_back(std::move(system));
+}
+
+std::vector<EngineSystem*>& Engine::hooked(EngineSystem::Hook hook) {
+  return hooked_[std::countr_zero(static_cast<unsigned>(hook))];
 }
 
 // -- objects ------------------------------------------------------------------------------------
@@ -297,10 +310,11 @@ void Engine::runFrame(float realDelta) {
 // Input axes smoothed, canvases laid out, pointer events delivered, outside work polled.
 void Engine::takeInput() {
   input_.update(clock_.unscaledDeltaTime());
-  updateCanvasLayouts(*this);
-  pointers_->dispatch();
-  for (auto& s : systems_)
-    s->frameStart();
+  // By index: a pointer event's listener may add a system, which then hears this frame's start.
+  // The canvas layout, then pointer routing, come first (equipped first).
+  const auto& systems = hooked(EngineSystem::kFrameStart);
+  for (std::size_t i = 0; i < systems.size(); ++i)
+    systems[i]->frameStart();
 }
 
 // Routines waiting for a frame or for seconds, then those waiting for the frame's end.
@@ -311,21 +325,26 @@ void Engine::resumeRoutines() {
 
 // A requested scene replacement takes effect; destroyed objects go.
 void Engine::applySceneChanges() {
-  scenes_->applyPending();
+  // The scene manager's; a system the new scene adds hears nothing of it.
+  const auto& systems = hooked(EngineSystem::kApplySceneChanges);
+  for (std::size_t i = 0, n = systems.size(); i < n; ++i)
+    systems[i]->applySceneChanges();
   flushDestroyed();
 }
 
 void Engine::updateDevices() {
-  audio_->update(clock_.unscaledDeltaTime());
-  for (auto& s : systems_)
-    s->frameEnd();
+  const auto& systems = hooked(EngineSystem::kFrameEnd);
+  for (std::size_t i = 0; i < systems.size(); ++i)
+    systems[i]->frameEnd();  // the audio system's first (equipped first)
   input_.endFrame();
 }
 
 // Window runs only: the layout is brought up to date with what this frame changed, then drawn.
 void Engine::render() {
   if (!onRender) return;
-  updateCanvasLayouts(*this);
+  const auto& systems = hooked(EngineSystem::kBeforeRender);
+  for (std::size_t i = 0; i < systems.size(); ++i)
+    systems[i]->beforeRender();
   onRender();
 }
 
@@ -348,9 +367,9 @@ void Engine::runFixedSteps(int steps) {
       if (!c) continue;
       c->fixedUpdate();  // the base hook takes the component off the list
     }
-    for (auto& s : systems_)
+    for (EngineSystem* s : hooked(EngineSystem::kFixedStep))
       s->fixedStep(FrameClock::kFixedStep);
-    for (auto& s : systems_)
+    for (EngineSystem* s : hooked(EngineSystem::kAfterFixedStep))
       s->afterFixedStep();
     clock_.setInFixedStep(false);
   }
@@ -416,7 +435,7 @@ void Engine::freeObject(GameObject& object, bool parentGoesToo) {
       c.start_pending_ = false;
     }
   }
-  for (auto& s : systems_)
+  for (EngineSystem* s : hooked(EngineSystem::kObjectDestroyed))
     s->objectDestroyed(object);
   for (const auto& c : components)
     index_.remove(*c);
@@ -475,9 +494,10 @@ void Engine::destroySceneObjects() {
 
 void Engine::flushTearDown() {
   // By index: a callback may add a system meanwhile (it then hears only the end).
-  for (std::size_t i = 0; i < systems_.size(); ++i)
-    systems_[i]->tearDownBegins();
+  const auto& systems = hooked(EngineSystem::kTearDown);
+  for (std::size_t i = 0; i < systems.size(); ++i)
+    systems[i]->tearDownBegins();
   flushDestroyed();
-  for (std::size_t i = 0; i < systems_.size(); ++i)
-    systems_[i]->tearDownEnds();
+  for (std::size_t i = 0; i < systems.size(); ++i)
+    systems[i]->tearDownEnds();
 }

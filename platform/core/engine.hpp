@@ -14,12 +14,13 @@
 #include "platform/core/frame_clock.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/input.hpp"
+#include "platform/core/kind_catalogue.hpp"
 #include "platform/core/routine_scheduler.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/core/services.hpp"
-#include "platform/render/screen.hpp"
 #include "platform/store/preference_store.hpp"
 
-class ComponentRegistry;
+// Installed by the layers above this one when the engine is equipped (KindCatalogue::equip).
 class SceneManager;
 class PointerSystem;
 class AudioSystem;
@@ -44,7 +45,8 @@ struct EngineConfig {
 
 class Engine {
  public:
-  Engine(const ComponentRegistry& registry, EngineConfig config = {});
+  // The catalogue (the scene layer's ComponentRegistry) equips the engine with its systems.
+  Engine(const KindCatalogue& kinds, EngineConfig config = {});
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -57,7 +59,8 @@ class Engine {
   Input& input() { return input_; }
   Screen& screen() { return config_.screen; }
   PreferenceStore& prefs() { return prefs_; }
-  const ComponentRegistry& registry() const { return registry_; }
+  const KindCatalogue& kinds() const { return kinds_; }
+  // The systems every equipped engine has; each is installed by its own layer (set below).
   SceneManager& scenes() { return *scenes_; }
   PointerSystem& pointers() { return *pointers_; }
   AudioSystem& audio() { return *audio_; }
@@ -66,6 +69,10 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   bool headless() const { return config_.headless; }
   void addSystem(std::shared_ptr<EngineSystem> system);
+  // Called by the layer that installs the system (as a system too) while the engine is equipped.
+  void setSceneManager(SceneManager& scenes) { scenes_ = &scenes; }
+  void setPointerSystem(PointerSystem& pointers) { pointers_ = &pointers; }
+  void setAudioSystem(AudioSystem& audio) { audio_ = &audio; }
 
   // -- objects ------------------------------------------------------------------------------
   // Creates an active object; its components' awake/onEnable run as they are added.
@@ -149,17 +156,21 @@ class Engine {
   void render();
   static void compact(std::vector<Component*>& list, std::size_t& gaps, int Component::*slot);
 
-  const ComponentRegistry& registry_;
+  const KindCatalogue& kinds_;
   EngineConfig config_;
   FrameClock clock_;
   RoutineScheduler routines_{clock_};
   Input input_;
   PreferenceStore prefs_;
   ServiceSet services_;
-  std::unique_ptr<SceneManager> scenes_;
-  std::unique_ptr<PointerSystem> pointers_;
-  std::unique_ptr<AudioSystem> audio_;
+  SceneManager* scenes_ = nullptr;
+  PointerSystem* pointers_ = nullptr;
+  AudioSystem* audio_ = nullptr;
   std::vector<std::shared_ptr<EngineSystem>> systems_;
+  std::size_t equipped_systems_ = 0;  // the first ones, installed by KindCatalogue::equip
+  // Per hook, the systems that take part in it, in the order they were added.
+  std::vector<EngineSystem*> hooked_[EngineSystem::kHookCount];
+  std::vector<EngineSystem*>& hooked(EngineSystem::Hook hook);
 
   ComponentIndex index_;
   std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;

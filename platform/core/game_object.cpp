@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.hpp"
-#include "platform/scene/registry.hpp"
+#include "platform/core/kind_catalogue.hpp"
 
 GameObject::GameObject(Engine& engine, ObjectId id, std::string name)
     : engine_(engine),
@@ -104,12 +104,12 @@ Component* GameObject::getComponent(std::string_view kindName) const {
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component,
-                                    const ComponentKind* kind) {
+                                    const KindIdentity* kind) {
   Component& ref = *component;
   ref.object_ = this;
   ref.engine_ = &engine_;
   ref.transform_ = &transform_;
-  ref.kind_ = kind ? kind : engine_.registry().kindOf(ref);
+  ref.kind_ = kind ? kind : engine_.kinds().identityOf(ref);
   components_.push_back(std::move(component));
   engine_.hierarchyChanged();
   engine_.indexComponent(ref);

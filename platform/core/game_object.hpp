@@ -69,8 +69,7 @@ class GameObject {
 
   template <class T, class... Args>
   T& addComponent(Args&&... args);
-  Component& addComponent(std::unique_ptr<Component> component,
-                          const ComponentKind* kind = nullptr);
+  Component& addComponent(std::unique_ptr<Component> component, const KindIdentity* kind = nullptr);
 
   // Keeps the object's root (and so its whole tree) alive across scene replacement.
   void dontDestroyOnLoad();

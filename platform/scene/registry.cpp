@@ -5,6 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/engine.hpp"
+#include "platform/scene/scene_manager.hpp"
+
 const FieldInfo* ComponentKind::field(std::string_view fieldName) const {
   // Later entries win, so a kind may redefine a field it inherited.
   for (auto it = fields.rbegin(); it != fields.rend(); ++it)
@@ -35,6 +38,19 @@ const ComponentKind* ComponentRegistry::byType(std::type_index type) const {
 
 const ComponentKind* ComponentRegistry::kindOf(const Component& component) const {
   return byType(typeid(component));
+}
+
+void ComponentRegistry::equipEnginesWith(std::function<void(Engine&)> install) {
+  engine_systems_.push_back(std::move(install));
+}
+
+// The scene manager first: it is this layer's own, and the systems after it may load scenes.
+void ComponentRegistry::equip(Engine& engine) const {
+  auto scenes = std::make_shared<SceneManager>(engine, *this);
+  engine.setSceneManager(*scenes);
+  engine.addSystem(std::move(scenes));
+  for (const auto& install : engine_systems_)
+    install(engine);
 }
 
 std::vector<std::string> ComponentRegistry::kindNames() const {

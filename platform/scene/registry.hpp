@@ -17,6 +17,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/kind_catalogue.hpp"
 #include "platform/scene/enum_info.hpp"
 #include "platform/scene/field_codec.hpp"
 
@@ -90,10 +91,8 @@ struct FieldProblem {
   std::string message;
 };
 
-struct ComponentKind {
-  std::string name;
-  int number = -1;  // fixed at registration: the engine's per-kind lists are found by it
-  std::type_index type = typeid(void);
+// A kind's name, number and class are what the engine knows of it (KindIdentity).
+struct ComponentKind : KindIdentity {
   std::vector<std::type_index> bases;  // registered classes this kind derives from
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
@@ -231,7 +230,7 @@ class KindBuilder {
   ComponentKind& kind_;
 };
 
-class ComponentRegistry {
+class ComponentRegistry : public KindCatalogue {
  public:
   template <class T>
   KindBuilder<T> kind(std::string name) {
@@ -267,6 +266,14 @@ class ComponentRegistry {
   const ComponentKind* kindOf(const Component& component) const;
   std::vector<std::string> kindNames() const;
 
+  // A system the registered kinds need, installed into every engine made with this registry, after
+  // the scene manager and the ones registered before it (KindCatalogue::equip).
+  void equipEnginesWith(std::function<void(Engine&)> install);
+  const ComponentKind* identityOf(const Component& component) const override {
+    return kindOf(component);
+  }
+  void equip(Engine& engine) const override;
+
  private:
   template <class T>
   KindBuilder<T> kindWithoutFactory(std::string name) {
@@ -283,6 +290,7 @@ class ComponentRegistry {
   std::map<std::string, std::unique_ptr<ComponentKind>, std::less<>> kinds_;
   std::map<std::type_index, const ComponentKind*> by_type_;
   std::map<std::string, const EnumInfo*, std::less<>> enums_;
+  std::vector<std::function<void(Engine&)>> engine_systems_;
   int next_number_ = 0;
 };
 
@@ -352,8 +360,6 @@ KindBuilder<T>& KindBuilder<T>::inherits() {
   }
   return *this;
 }
-
-void registerPlatformComponents(ComponentRegistry& registry);
 
 // Operation calls with a constant JSON argument, as scene wiring and scripts give them.
 bool operationAccepts(const OperationInfo& op, const Json& arg);

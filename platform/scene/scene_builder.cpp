@@ -3,6 +3,7 @@
 // onEnable see every object (active ones are found by name) and every field in place.
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "platform/scene/scene_plan.hpp"
 #include "platform/util/log.hpp"
 
@@ -45,7 +46,7 @@ class SceneBinder final : public BuildContext {
       });
       return;
     }
-    const ComponentKind* kind = target->engine().registry().find(kindName);
+    const ComponentKind* kind = target->engine().scenes().registry().find(kindName);
     Component* component =
         kind ? resolveComponent(l["target"].get<std::string>(), kind->type) : nullptr;
     if (!component) return;

@@ -55,7 +55,8 @@ float AsyncSceneLoad::progress() const {
   return read && !failed_ ? 0.9f : 0.0f;
 }
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(Engine& engine, const ComponentRegistry& registry)
+    : engine_(engine), registry_(registry) {}
 
 SceneManager::~SceneManager() {
   for (auto& load : async_)
@@ -96,17 +97,16 @@ bool SceneManager::queueReplacement(ParsedScene parsed, std::string_view name, b
 bool SceneManager::loadScene(std::string_view name) {
   if (!sceneFileExists(name)) return false;
   const std::filesystem::path file = scenePath(name);
-  return queueReplacement(parseSceneFile(file, file.string(), engine_.registry(), prefabs()), name,
-                          true);
+  return queueReplacement(parseSceneFile(file, file.string(), registry_, prefabs()), name, true);
 }
 
 bool SceneManager::loadSceneFile(const std::filesystem::path& file) {
-  return queueReplacement(parseSceneFile(file, file.string(), engine_.registry(), prefabs()),
+  return queueReplacement(parseSceneFile(file, file.string(), registry_, prefabs()),
                           file.stem().string(), true);
 }
 
 bool SceneManager::loadSceneFromText(std::string_view label, std::string_view jsonText) {
-  return queueReplacement(parseScene(label, jsonText, engine_.registry(), prefabs()), label, false);
+  return queueReplacement(parseScene(label, jsonText, registry_, prefabs()), label, false);
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
@@ -119,7 +119,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
     return load;
   }
   const std::filesystem::path file = scenePath(name);
-  const ComponentRegistry& registry = engine_.registry();
+  const ComponentRegistry& registry = registry_;
   AsyncSceneLoad* raw = load.get();
   load->worker_ = std::thread([raw, file, &registry, reader = prefabs()] {
     ParsedScene parsed = parseSceneFile(file, file.string(), registry, reader);
@@ -187,5 +187,5 @@ void SceneManager::replaceWith(const ScenePlan& plan) {
 }
 
 std::vector<std::string> SceneManager::checkFile(const std::filesystem::path& file) const {
-  return parseSceneFile(file, file.string(), engine_.registry(), prefabs()).errors;
+  return parseSceneFile(file, file.string(), registry_, prefabs()).errors;
 }

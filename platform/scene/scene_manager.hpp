@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/engine_system.hpp"
 #include "platform/scene/scene_prefabs.hpp"
 
+class ComponentRegistry;
 class Engine;
 struct ScenePlan;
 struct ParsedScene;
@@ -47,10 +49,14 @@ class AsyncSceneLoad {
   bool failed_ = false;
 };
 
-class SceneManager {
+// Installed into every engine by the registry it is made with (ComponentRegistry::equip).
+class SceneManager : public EngineSystem {
  public:
-  explicit SceneManager(Engine& engine);
-  ~SceneManager();
+  SceneManager(Engine& engine, const ComponentRegistry& registry);
+  ~SceneManager() override;
+
+  // The kinds scenes are built from.
+  const ComponentRegistry& registry() const { return registry_; }
 
   std::filesystem::path scenePath(std::string_view name) const;
   // Reads prefabs from assets/prefabs/ (the engine's asset folder) for every scene it loads.
@@ -72,8 +78,10 @@ class SceneManager {
   // frame, so that a load takes the same number of frames on every run).
   void finishBackgroundReads();
 
-  // Engine only: applies a due replacement (the frame's applySceneChanges).
+  // Applies a due replacement (the frame's applySceneChanges, or at once outside a frame).
   void applyPending();
+  unsigned hooks() const override { return kApplySceneChanges; }
+  void applySceneChanges() override { applyPending(); }
 
   // Validates a file without building it; one message per problem, each naming the file.
   std::vector<std::string> checkFile(const std::filesystem::path& file) const;
@@ -87,6 +95,7 @@ class SceneManager {
   bool queueReplacement(ParsedScene parsed, std::string_view name, bool sayRefused);
 
   Engine& engine_;
+  const ComponentRegistry& registry_;
   std::string active_name_;
   std::shared_ptr<ScenePlan> pending_;
   std::string pending_name_;

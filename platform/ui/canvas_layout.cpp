@@ -8,6 +8,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace {
@@ -152,4 +153,11 @@ void updateCanvasLayouts(Engine& engine) {
   for (Canvas* c : known->all)
     if (c->gameObject().activeInHierarchy() && c->enabled() && c->isRootCanvas())
       layoutRoot(*c, screen);
+}
+
+void installUiSystems(Engine& engine) {
+  engine.addSystem(std::make_shared<CanvasLayoutSystem>(engine));
+  auto pointers = std::make_shared<PointerSystem>(engine);
+  engine.setPointerSystem(*pointers);
+  engine.addSystem(std::move(pointers));
 }

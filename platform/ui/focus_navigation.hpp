@@ -39,6 +39,7 @@ class FocusNavigation : public EngineSystem {
   // The buttons the focus can go to now, in reading order (top to bottom, left to right).
   std::vector<GameObject*> candidates() const;
 
+  unsigned hooks() const override { return kFrameEnd; }
   void frameEnd() override;
 
  private:

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/engine_system.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/util/math.hpp"
 
@@ -26,15 +27,18 @@ struct PointerInput {
   Vec2 screenPosition;  // pixels, origin bottom-left, y up
 };
 
-class PointerSystem {
+// Installed into every engine, after the canvas layout, by installUiSystems.
+class PointerSystem : public EngineSystem {
  public:
   explicit PointerSystem(Engine& engine) : engine_(engine) {}
 
   // Queues an event for the next frame's input step.
   void push(const PointerInput& input) { queued_.push_back(input); }
-  // Engine only: delivers the queued events to UI elements. Several drags of one pointer in a
-  // row are delivered as one, at the last position.
+  // Delivers the queued events to UI elements (the frame's takeInput). Several drags of one
+  // pointer in a row are delivered as one, at the last position.
   void dispatch();
+  unsigned hooks() const override { return kFrameStart; }
+  void frameStart() override { dispatch(); }
 
   // The top raycast target under a screen point, or null.
   GameObject* raycast(Vec2 screenPx) const;

@@ -10,6 +10,7 @@
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/platform_components.hpp"
 #include "platform/scene/registry.hpp"
 
 // Writes "<own object>: enter|exit|hit <other object>" for each callback it receives.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/platform_components.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_layout.hpp"

@@ -312,10 +312,15 @@ TEST(JointSceneData, ADeclaredHingeConnectsAndTracesItsState) {
   scene.frames(1);
   const auto* hinge = scene.engine->find("wheel")->getComponent<HingeJoint2D>();
   ASSERT_NE(hinge, nullptr);
-  EXPECT_TRUE(
-      scene.engine->registry().kindOf(*hinge)->field("connected")->read(*hinge).get<bool>());
+  EXPECT_TRUE(scene.engine->scenes()
+                  .registry()
+                  .kindOf(*hinge)
+                  ->field("connected")
+                  ->read(*hinge)
+                  .get<bool>());
   EXPECT_NEAR(hinge->connectedAnchor.x, 0.5f, 1e-5f);
-  EXPECT_EQ(scene.engine->registry().kindOf(*hinge)->field("connectedBody")->read(*hinge), "/car");
+  EXPECT_EQ(scene.engine->scenes().registry().kindOf(*hinge)->field("connectedBody")->read(*hinge),
+            "/car");
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "backends/sdl/frame_pacer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
-#include "platform/render/frame_signature.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/frame_signature.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
 

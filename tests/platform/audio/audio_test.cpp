@@ -14,6 +14,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/platform_components.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/util/log.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/render/frame_signature.hpp"
+#include "platform/ui/frame_signature.hpp"
 
 #include <bit>
 #include <cstdint>

@@ -1,9 +1,13 @@
+#include "platform/platform_components.hpp"
+
+#include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/physics_components.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/scene/registry.hpp"
+#include "platform/ui/canvas_layout.hpp"
 #include "platform/ui/ui_components.hpp"
 
 void registerPlatformComponents(ComponentRegistry& registry) {
@@ -48,4 +52,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
 
   registerUiComponents(registry);
   registerPhysicsComponents(registry);
+
+  // After the scene manager, in the order they take part in the frame.
+  registry.equipEnginesWith(installUiSystems);
+  registry.equipEnginesWith(installAudioSystem);
 }
