@@ -17,6 +17,7 @@ void lastLevelBehaviour::check() {
   _last = !std::filesystem::exists(engine().scenes().scenePath(next), ec);
   if (GameObject* button = nextButton.get()) button->setActive(!_last);
   if (GameObject* panel = lastLevelPanel.get()) panel->setActive(_last);
+  if (GameObject* title = winTitle.get()) title->setActive(!_last);
 }
 
 void register_last_level(ComponentRegistry& registry) {
@@ -25,6 +26,7 @@ void register_last_level(ComponentRegistry& registry) {
       .field("progress", &L::progress)
       .field("nextButton", &L::nextButton)
       .field("lastLevelPanel", &L::lastLevelPanel)
+      .field("winTitle", &L::winTitle)
       .state("_last", &L::_last)
       .operation("check", &L::check);
 }

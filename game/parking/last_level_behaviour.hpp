@@ -13,6 +13,7 @@ class lastLevelBehaviour : public Component {
   Ref<levelProgressBehaviour> progress;
   Ref<GameObject> nextButton;
   Ref<GameObject> lastLevelPanel;
+  Ref<GameObject> winTitle;  // hidden under the panel's own title
 
   void check();
   bool wasLast() const { return _last; }
