@@ -5,18 +5,34 @@
 #include "platform/scene/scene_manager.hpp"
 #include "platform/util/log.hpp"
 
-Ref<LevelManager> LevelManager::instance;
-std::string LevelManager::levelName;
+namespace {
+// One per engine, as its service: the engine's loader, and the scene that is to follow its
+// loading scene.
+struct LevelLoading {
+  Ref<LevelManager> loader;
+  std::string levelName;
+};
+
+const LevelLoading* findLevelLoading() {
+  Engine* engine = Engine::current();
+  return engine ? engine->services().get<LevelLoading>() : nullptr;
+}
+
+LevelLoading* levelLoading() {
+  Engine* engine = Engine::current();
+  if (!engine) return nullptr;
+  if (LevelLoading* loading = engine->services().get<LevelLoading>()) return loading;
+  return &engine->services().install(std::make_shared<LevelLoading>());
+}
+}  // namespace
 
 LevelManager* LevelManager::Instance() {
-  Engine* engine = Engine::current();
-  LevelManager* manager = instance.get();
-  // A loader left over from another engine (tests run several in turn) does not count.
-  if (manager && &manager->engine() != engine) manager = nullptr;
-  if (!manager && engine) {
-    GameObject& object = engine->createObject("LevelManager");
+  LevelLoading* loading = levelLoading();
+  LevelManager* manager = loading ? loading->loader.get() : nullptr;
+  if (!manager && loading) {
+    GameObject& object = Engine::current()->createObject("LevelManager");
     manager = &object.addComponent<LevelManager>();
-    instance = manager;
+    loading->loader = manager;
   }
   if (!manager) Log::error("An instance of is needed in the scene, but there is none.");
   return manager;
@@ -34,9 +50,20 @@ float LevelManager::targetProgress() const {
   return target_ && !target_->isDone() ? target_->progress() : 0.0f;
 }
 
+const std::string& LevelManager::loadingLevel() {
+  static const std::string kNone;
+  const LevelLoading* loading = findLevelLoading();
+  return loading ? loading->levelName : kNone;
+}
+
+void LevelManager::setLoadingLevel(std::string name) {
+  if (LevelLoading* loading = levelLoading()) loading->levelName = std::move(name);
+}
+
 float LevelManager::sharedTargetProgress() {
-  const LevelManager* manager = instance.get();
-  return manager && &manager->engine() == Engine::current() ? manager->targetProgress() : 0.0f;
+  const LevelLoading* loading = findLevelLoading();
+  const LevelManager* manager = loading ? loading->loader.get() : nullptr;
+  return manager ? manager->targetProgress() : 0.0f;
 }
 
 Routine LevelManager::LoadingScene() {

@@ -20,9 +20,10 @@ class LevelManager : public Component {
   // The shared loader of the running engine, created on first use; null (after an error) when
   // there is no engine to create it in.
   static LevelManager* Instance();
-  // The scene that is to follow the loading scene (the name given to the latest Load).
-  static const std::string& loadingLevel() { return levelName; }
-  static void setLoadingLevel(std::string name) { levelName = std::move(name); }
+  // The scene that is to follow the loading scene (the name given to the running engine's
+  // latest Load; "" before one).
+  static const std::string& loadingLevel();
+  static void setLoadingLevel(std::string name);
   // Starts a change to `name` through the loading scene.
   static void Load(const std::string& name);
 
@@ -39,8 +40,6 @@ class LevelManager : public Component {
   float activationProgress() const { return _activationProgress; }
 
  private:
-  static Ref<LevelManager> instance;
-  static std::string levelName;
   std::shared_ptr<AsyncSceneLoad> target_;
   // The progress at which the latest target was let in (traces show it).
   float _activationProgress = 0.0f;

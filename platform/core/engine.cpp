@@ -7,8 +7,11 @@
 #include "platform/util/log.hpp"
 
 namespace {
-Engine* g_current = nullptr;
-}
+// The class-wide accessors of the game (settings, stats, the level loader) have no engine to ask,
+// so they reach the current one here. A thread runs one engine at a time: the one made last on it
+// that is still alive (tests make several in turn, and engines on other threads never meet).
+thread_local Engine* g_current = nullptr;
+}  // namespace
 
 Engine* Engine::current() {
   return g_current;

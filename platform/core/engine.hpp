@@ -51,7 +51,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running; class-wide managers and static accessors reach it here.
+  // The engine running on this thread (the one made last on it that is still alive); class-wide
+  // managers and static accessors reach it here. A thread runs one engine at a time.
   static Engine* current();
 
   // -- services -----------------------------------------------------------------------------

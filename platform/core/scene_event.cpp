@@ -5,11 +5,12 @@
 #include "platform/util/log.hpp"
 
 namespace {
-// Events are invoked on the main thread only.
-int depth = 0;
+// Events are invoked on the thread of their engine, and a thread runs one engine at a time
+// (Engine::current), so the depth of the chain running is the thread's.
+thread_local int depth = 0;
 // Set once a chain is cut: everything still inside that chain returns at once, so that an event
 // with several listeners cannot multiply the work on its way back.
-bool cutting = false;
+thread_local bool cutting = false;
 
 struct DepthScope {
   DepthScope() { ++depth; }

@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include "tests/support/run_binary.hpp"
 #include "tests/support/store_scene.hpp"
 
 namespace fs = std::filesystem;
@@ -35,15 +36,8 @@ struct Checked {
 };
 
 Checked checkLevels(const std::string& arguments) {
-  Checked c;
-  FILE* pipe = popen((std::string(PARKING_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return c;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe))
-    c.out += buffer;
-  const int status = pclose(pipe);
-  c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return c;
+  const BinaryRun run = runBinary(arguments + " 2>/dev/null");
+  return {run.code, run.out};
 }
 
 TEST(CheckLevel, AShippedLevelPassesSilently) {

@@ -16,27 +16,16 @@
 #include "app/runners/run_timing.hpp"
 #include "app/scripts/input_script.hpp"
 #include "backends/picture/picture_io.hpp"
+#include "tests/support/run_binary.hpp"
 
 namespace {
 
-struct RunResult {
-  int code = -1;
-  std::string out;
-};
+using RunResult = BinaryRun;
 
-// Runs the binary with stderr folded into the output, returning the exit code. `prefix` goes
-// before the binary (an env command).
+// Runs the binary with stderr folded into the output. `prefix` goes before the binary (an env
+// command).
 RunResult run(const std::string& args, const std::string& prefix = "") {
-  RunResult r;
-  const std::string command = prefix + std::string(PARKING_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe))
-    r.out += buffer.data();
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return runBinary(args + " 2>&1", prefix);
 }
 
 struct RunnerTest : ::testing::Test {

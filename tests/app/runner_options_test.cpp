@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/run_binary.hpp"
 #include "tests/support/store_scene.hpp"
 
 namespace fs = std::filesystem;
@@ -26,19 +27,9 @@ struct Outcome {
 class RunnerOptions : public ::testing::Test {
  protected:
   Outcome parking(const std::string& args) {
-    Outcome r;
     const fs::path errFile = dir_.path() / "stderr.txt";
-    const std::string command =
-        std::string(PARKING_BINARY) + " --store " + store() + " " + args + " 2>" + errFile.string();
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-      r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = read(errFile);
-    return r;
+    const BinaryRun run = runBinary("--store " + store() + " " + args + " 2>" + errFile.string());
+    return {run.code, run.out, read(errFile)};
   }
   std::string file(const fs::path& name, const std::string& text) {
     const fs::path path = dir_.path() / name;

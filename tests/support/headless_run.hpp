@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/support/run_binary.hpp"
 
 struct HeadlessTrace {
   bool exitedCleanly = false;  // exit code 0
@@ -27,16 +28,10 @@ inline HeadlessTrace runHeadlessBinary(const std::filesystem::path& workDir,
   const auto scriptFile = workDir / "script.txt";
   const auto errFile = workDir / "stderr.txt";
   std::ofstream(scriptFile) << script;
-  const std::string command = std::string(PARKING_BINARY) + " --headless " + arguments +
-                              " --input " + scriptFile.string() + " 2>" + errFile.string();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::string out;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe))
-    out += buffer;
-  const int status = pclose(pipe);
-  result.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const BinaryRun run = runBinary("--headless " + arguments + " --input " + scriptFile.string() +
+                                  " 2>" + errFile.string());
+  const std::string& out = run.out;
+  result.exitedCleanly = run.code == 0;
   std::ifstream err(errFile);
   std::ostringstream errText;
   errText << err.rdbuf();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
-#include "platform/scene/registry.hpp"
+#include "platform/core/kind_catalogue.hpp"
 #include "platform/util/log.hpp"
 
 namespace {
@@ -27,8 +27,15 @@ class Probe : public Component {
 
 class Idle : public Component {};
 
+// The engine of platform/core alone: no registered kinds, no systems from the layers above.
+class NoKinds : public KindCatalogue {
+ public:
+  const KindIdentity* identityOf(const Component&) const override { return nullptr; }
+  void equip(Engine&) const override {}
+};
+
 struct EngineTest : ::testing::Test {
-  ComponentRegistry registry;
+  NoKinds registry;
   std::unique_ptr<Engine> engine;
   void SetUp() override {
     g_calls.clear();
