@@ -5,6 +5,7 @@
 #include "backends/sqlite/sqlite_preference_backend.hpp"
 #include "game/game_registration.hpp"
 #include "platform/ads/ad_settings.hpp"
+#include "platform/ads/video_ads.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/net/browser.hpp"
 #include "platform/platform_components.hpp"
@@ -37,4 +38,6 @@ void installRuntime(Engine& engine, const RuntimeOptions& options) {
         openSqlitePreferenceBackend(options.storeFile.value_or(defaultPreferenceStorePath())));
   // --no-ads holds for this run only; the stored setting turns ads off for good.
   if (options.adsDisabled) AdSettings::of(engine).setDisabled(true);
+  // The video takes a while to load: started now, the first menu press that shows ads finds it.
+  if (!AdSettings::of(engine).disabled()) VideoAdService::of(engine).start();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -20,7 +21,9 @@
 #include "platform/ui/focus_navigation.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/scroll_panel.hpp"
 #include "platform/ui/text_label.hpp"
 
 namespace {
@@ -124,6 +127,7 @@ void SceneRenderer::render() {
     drawWorld(*camera);
     drawHitboxes(*camera);
   }
+  hovered_ = engine_.pointers().hoveredButton();
   for (Canvas* canvas : rootCanvasesBackToFront(engine_))
     drawUiTree(canvas->gameObject(), *canvas);
   drawFocus();
@@ -209,7 +213,13 @@ void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camer
 void SceneRenderer::copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst,
                          SDL_Color colour) {
   const bool blend = colour.a < 255 || !textures_.opaque(texture);
-  if (software_) {
+  // A copy the clip cuts is drawn directly: SDL's scaler samples a cut copy from another
+  // origin than a baked one, and a tile sliding past the clip's edge changes every frame anyway.
+  const bool cut =
+      clip_ && !(dst.x >= static_cast<float>(clip_->x) && dst.y >= static_cast<float>(clip_->y) &&
+                 dst.x + dst.w <= static_cast<float>(clip_->x + clip_->w) &&
+                 dst.y + dst.h <= static_cast<float>(clip_->y + clip_->h));
+  if (software_ && !cut) {
     int width = 0, height = 0;
     if (src) {
       width = src->w;
@@ -342,8 +352,12 @@ void SceneRenderer::drawUiTree(const GameObject& object, const Canvas& canvas) {
     const float scale = canvas.scaleFactor() *
                         std::fabs(rootScale != 0.0f ? object.transform().lossyScale().y / rootScale
                                                     : object.transform().lossyScale().y);
+    const bool hovered = &object == hovered_;
     for (const Image* image : object.getComponents<Image>())
-      if (image->enabled()) drawImage(*image, *rect);
+      if (image->enabled()) {
+        drawImage(*image, *rect);
+        if (hovered) lightImage(*image, *rect);
+      }
     for (const TextLabel* label : object.getComponents<TextLabel>())
       if (label->enabled())
         drawText(label->text, static_cast<int>(std::lround(label->fontSize * scale)),
@@ -353,8 +367,49 @@ void SceneRenderer::drawUiTree(const GameObject& object, const Canvas& canvas) {
     if (const auto* field = object.getComponent<InputField>())
       if (field->enabled()) drawInputField(*field, *rect, canvas);
   }
+  const ScrollPanel* panel = object.getComponent<ScrollPanel>();
+  const bool clipping = panel && panel->clipContent && object.getComponent<RectTransform>();
+  const std::optional<SDL_Rect> outer = clip_;
+  if (clipping) {
+    SDL_Rect inner = clipRectOf(*object.getComponent<RectTransform>());
+    if (outer) SDL_IntersectRect(&*outer, &inner, &inner);
+    clip_ = inner;
+    SDL_RenderSetClipRect(renderer_, &inner);
+  }
   for (const GameObject* child : object.children())
     drawUiTree(*child, canvas);
+  if (clipping) {
+    clip_ = outer;
+    SDL_RenderSetClipRect(renderer_, outer ? &*outer : nullptr);
+  }
+}
+
+// The renderer's pixels (y down) that an upright rectangle covers.
+SDL_Rect SceneRenderer::clipRectOf(const RectTransform& rect) const {
+  const auto q = rect.screenRect();
+  float left = q[0].x, right = q[0].x, bottom = q[0].y, top = q[0].y;
+  for (const Vec2& p : q) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    bottom = std::min(bottom, p.y);
+    top = std::max(top, p.y);
+  }
+  const float height = static_cast<float>(engine_.screen().height);
+  const int x = static_cast<int>(std::lround(left));
+  const int y = static_cast<int>(std::lround(height - top));
+  return {x, y, static_cast<int>(std::lround(right)) - x,
+          static_cast<int>(std::lround(height - bottom)) - y};
+}
+
+// The button under a resting mouse shows it: its images drawn once more, added at a fifth of
+// their tint (upright images only; a turned one is left as it is).
+void SceneRenderer::lightImage(const Image& image, const RectTransform& rect) {
+  constexpr float kLight = 0.22f;
+  const float alpha = image.renderedAlpha();
+  if (alpha <= 0.0f) return;
+  const Color c = image.color;
+  blitImage(image, rect.screenRect(),
+            toSdl(Color{c.r * kLight, c.g * kLight, c.b * kLight, c.a}, alpha), true);
 }
 
 void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
@@ -377,7 +432,8 @@ void SceneRenderer::drawImage(const Image& image, const RectTransform& rect) {
                      static_cast<int>(idx.size()));
 }
 
-bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, SDL_Color colour) {
+bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, SDL_Color colour,
+                              bool lit) {
   if (image.fillMethod == Image::FillMethod::Radial360) return false;
   // Upright: lower-left, upper-left, upper-right, lower-right with straight edges, not mirrored.
   constexpr float kSlack = 0.01f;
@@ -394,8 +450,9 @@ bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, 
   const SDL_FRect dst{top.x, top.y, (u1 - u0) * width, (v1 - v0) * height};
   SDL_Texture* texture = textures_.get(image.sprite);
   if (texture == textures_.white()) {
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               colour.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer_, lit              ? SDL_BLENDMODE_ADD
+                                          : colour.a < 255 ? SDL_BLENDMODE_BLEND
+                                                           : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderFillRectF(renderer_, &dst);
     return true;
@@ -408,6 +465,13 @@ bool SceneRenderer::blitImage(const Image& image, const std::array<Vec2, 4>& q, 
   const SDL_Rect src{texel(u0, tw), texel(1.0f - v1, th), texel(u1, tw) - texel(u0, tw),
                      texel(1.0f - v0, th) - texel(1.0f - v1, th)};
   if (src.w <= 0 || src.h <= 0) return true;
+  if (lit) {  // added over the drawn image: its own shape, lighter
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    return true;
+  }
   copy(texture, &src, dst, colour);
   return true;
 }

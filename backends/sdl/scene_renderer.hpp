@@ -2,6 +2,7 @@
 // Draws one frame of an engine: the main camera's background, sprite and line renderers in
 // sorting order through its orthographic view, then the root canvases back to front.
 #include <array>
+#include <optional>
 #include <vector>
 #include "backends/sdl/baked_copies.hpp"
 #include "backends/sdl/sdl_include.hpp"
@@ -40,11 +41,14 @@ class SceneRenderer {
   void drawStrip(std::vector<Vec2> screenPoints, float halfWidth, Color color, float endAlpha,
                  bool closed);
   void drawUiTree(const GameObject& object, const Canvas& canvas);
+  SDL_Rect clipRectOf(const RectTransform& rect) const;
+  void lightImage(const Image& image, const RectTransform& rect);
   void drawFocus();
   void drawImage(const Image& image, const RectTransform& rect);
   // Draws an image as a blit when its rectangle stands upright on the screen and its fill shows
   // a rectangular part of the sprite; false when it needs textured triangles.
-  bool blitImage(const Image& image, const std::array<Vec2, 4>& corners, SDL_Color colour);
+  bool blitImage(const Image& image, const std::array<Vec2, 4>& corners, SDL_Color colour,
+                 bool lit = false);
   // A copy of part of a texture (all of it when src is null), tinted; opaque textures drawn at
   // full alpha are copied without blending.
   void copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color colour);
@@ -56,7 +60,9 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_;
   Engine& engine_;
-  bool software_;      // SDL's software renderer: scaled and tinted copies are baked
+  bool software_;                 // SDL's software renderer: scaled and tinted copies are baked
+  std::optional<SDL_Rect> clip_;  // the clip of the scroll panel being drawn, if any
+  const GameObject* hovered_ = nullptr;  // the button under a resting mouse, this frame
   BakedCopies baked_;  // before the caches, which tell it of the textures they free
   TextureCache textures_;
   TextCache text_;

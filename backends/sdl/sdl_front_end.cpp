@@ -14,6 +14,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/ui/canvas_layout.hpp"
 #include "platform/ui/frame_signature.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/util/log.hpp"
 
 namespace {
@@ -282,11 +283,14 @@ bool SdlWindow::pumpEvents() {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) {
       std::string error;
       const auto file = newScreenshotFile(userPicturesFolder(), error);
+      // Said on screen as well: a player pressing F12 has no log to look at.
       if (!file.empty() && saveScreenshot(file, error)) {
-        Log::info("Screenshot saved to " + file.string());
+        showToast(impl_->engine, "Screenshot saved to " + file.string());
         if (impl_->screenshotSaved) impl_->screenshotSaved(file);
-      } else
+      } else {
         Log::error("Screenshot: " + error);
+        showToast(impl_->engine, "Screenshot not saved: " + error);
+      }
       continue;
     }
     if (!impl_->playerInput && isPlayerInput(e.type)) continue;

@@ -164,10 +164,19 @@ void SdlInput::handle(const SDL_Event& e, float pointScale) {
               static_cast<float>(e.button.y) * pointScale);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (!mouse_down_) {  // a resting mouse only lights the button under it
+        const float y = static_cast<float>(e.motion.y) * pointScale;
+        engine_.pointers().setHover(Vec2{static_cast<float>(e.motion.x) * pointScale,
+                                         static_cast<float>(engine_.screen().height) - y});
+        break;
+      }
       pointer(kMousePointer, static_cast<int>(PointerPhase::Drag),
               static_cast<float>(e.motion.x) * pointScale,
               static_cast<float>(e.motion.y) * pointScale);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) engine_.pointers().setHover(std::nullopt);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

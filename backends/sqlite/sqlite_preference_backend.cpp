@@ -33,6 +33,8 @@ constexpr std::int64_t kSchemaVersion = 1;
 constexpr int kOpenBusyTimeoutMs = 10000;
 // What a write at exit may still wait for a lock before the values are given up.
 constexpr std::chrono::milliseconds kLastTryAtExit{1500};
+// How often another connection's commits are looked for (see outsideChanges).
+constexpr std::chrono::milliseconds kDataVersionEvery{100};
 
 // The value column has no declared type, so SQLite keeps each value exactly as bound. Run inside
 // the transaction that checked the file was empty.
@@ -133,6 +135,29 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
     return std::nullopt;
   }
 
+  // SQLite's data version moves when another connection commits. Asking takes a read lock on
+  // the file (about 3.4 us, as much as reading a value), so it is asked at most every 100 ms and
+  // the last answer stands in between. A failed look moves the answer, so a reader reads again.
+  std::uint64_t outsideChanges() override {
+    const auto now = std::chrono::steady_clock::now();
+    if (data_version_ && now - data_version_asked_ < kDataVersionEvery) return data_version_seen_;
+    data_version_asked_ = now;
+    if (!data_version_) {
+      SqliteError error;
+      if (auto prepared = preparePersistent(db_.get(), "PRAGMA data_version", error))
+        data_version_ = std::move(*prepared);
+      else
+        return ++data_version_seen_;
+    }
+    sqlite3_stmt* statement = data_version_.get();
+    StatementUse use(statement);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+      data_version_seen_ = static_cast<std::uint64_t>(sqlite3_column_int64(statement, 0));
+    else
+      ++data_version_seen_;
+    return data_version_seen_;
+  }
+
  private:
   static constexpr std::string_view kKeptText = "; kept in memory and retried";
 
@@ -147,6 +172,9 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   fs::path file_;
   SqliteConnection db_;  // declared before the statements, so it is closed after them
   StoreStatements statements_;
+  SqliteStatement data_version_;  // prepared on first use
+  std::uint64_t data_version_seen_ = 0;
+  std::chrono::steady_clock::time_point data_version_asked_;
   std::set<std::string> reported_;
   PendingWrites pending_;
 };

@@ -206,8 +206,11 @@ void gameBehaviour::onCountDownReason() {
 
 void gameBehaviour::onCountDownStay() {
   _countDownTimer += deltaTime();
-  if (TextLabel* label = countDownText.get())
-    label->setText(formatNumber(countDownDuration - _countDownTimer, "0"));
+  // The last half second, which rounds to 0, says what it means: the player may drive.
+  if (TextLabel* label = countDownText.get()) {
+    const std::string left = formatNumber(countDownDuration - _countDownTimer, "0");
+    label->setText(left == "0" || left == "-0" ? "Go" : left);
+  }
 }
 
 void gameBehaviour::onCountDownExit() {

@@ -1,6 +1,7 @@
 #pragma once
-// A panel that fades in when it is enabled, or fades its image out in ten steps and hides
-// itself. The fades run on scaled time.
+// A panel that fades in when it is enabled, or fades its image out in nine steps (alpha
+// 0.9 down to just under 0.1, a tenth of the fade time each) and hides itself. The fades run on
+// scaled time.
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "game/menus/level_manager.hpp"
 #include "game/online/admob_manager.hpp"
+#include "game/online/first_win_ad_gate.hpp"
 #include "platform/ads/video_ads.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
@@ -10,7 +11,7 @@
 void loadScene::OnClick() {
   if (showAd) {
     VideoAdService& video = VideoAdService::of(engine());
-    if (video.isReady()) video.show();
+    if (adsMayShow(engine()) && video.isReady()) video.show();
     AdmobManager::ShowInterstitial();
   }
   if (loadSceneAsync)

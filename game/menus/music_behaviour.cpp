@@ -35,16 +35,17 @@ double audioNow(Engine& engine) {
 
 void MusicBehaviour::awake() {
   aSource = getComponent<AudioSource>();
-  seen_switch_writes_ = SettingsManager::switchWrites();
-  music_on_ = SettingsManager::music();
+  music_on_ = SettingsManager::music();  // a first read stores "on": take the stamp after it
+  seen_stamp_ = engine().prefs().changeStamp();
   setActive(music_on_);
   if (aSource) resumeWhereLeft();
 }
 
-// The stored setting, read again only when this process switched a setting since the last read.
+// The stored setting, read again only when the store changed since the last read (a write here
+// or another game's on the same file): a read goes to the file, asking whether it changed does not.
 bool MusicBehaviour::musicSetting() {
-  if (const unsigned writes = SettingsManager::switchWrites(); writes != seen_switch_writes_) {
-    seen_switch_writes_ = writes;
+  if (const std::uint64_t stamp = engine().prefs().changeStamp(); stamp != seen_stamp_) {
+    seen_stamp_ = stamp;
     music_on_ = SettingsManager::music();
   }
   return music_on_;

@@ -1,12 +1,18 @@
 #include "game/menus/select_button_behaviour.hpp"
 
+#include <cmath>
 #include "game/menus/level_manager.hpp"
 #include "game/records/stats_manager.hpp"
+
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/util/format.hpp"
+#include "platform/util/math.hpp"
 
 namespace {
 constexpr const char* kNoTime = "--/--";
@@ -32,8 +38,9 @@ void selectButtonBehaviour::onEnable() {
   _time = self.findChild("Text");
   _image = getComponent<Image>();
   _buttonNormal = _image ? _image->sprite : Sprite{};
-  // A level another game opened since this one read the key is never lowered back to 1.
-  if (StatsManager::level() == 0) StatsManager::setIntByNameIfHigher("level", 1);
+  // A stored level below 1 (a damaged or edited store) would lock level 1 too; a level another
+  // game opened since this one read the key is never lowered back.
+  if (StatsManager::level() < 1) StatsManager::setIntByNameIfHigher("level", 1);
   _sceneName = "level_" + std::to_string(level);
 }
 
@@ -59,7 +66,25 @@ void selectButtonBehaviour::start() {
 }
 
 void selectButtonBehaviour::action() {
-  if (!_blocked) LevelManager::Load(_sceneName);
+  if (!_blocked) return LevelManager::Load(_sceneName);
+  showToast(engine(), "Win level " + std::to_string(level - 1) + " first");
+  if (!shaking_) startRoutine(shake());
+}
+
+// A short sideways shake on unscaled time, dying away, then back exactly where it was.
+Routine selectButtonBehaviour::shake() {
+  RectTransform* rect = getComponent<RectTransform>();
+  if (!rect) co_return;
+  shaking_ = true;
+  const Vec2 home = rect->anchoredPosition();
+  constexpr float kSeconds = 0.4f, kWidth = 14.0f, kTurnsPerSecond = 12.0f;
+  for (float t = 0.0f; t < kSeconds; t += engine().clock().unscaledDeltaTime()) {
+    const float swing = std::sin(t * kTurnsPerSecond * 360.0f * kDeg2Rad) * (1.0f - t / kSeconds);
+    rect->setAnchoredPosition({home.x + kWidth * swing, home.y});
+    co_await WaitForFrame{};
+  }
+  rect->setAnchoredPosition(home);
+  shaking_ = false;
 }
 
 void register_select_button(ComponentRegistry& registry) {

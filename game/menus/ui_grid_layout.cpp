@@ -48,21 +48,34 @@ void uiGridLayout::arrange() {
       std::max(rows.size(), (cells.size() + columnCount - 1) / columnCount);
   const std::vector<float> xs = bandEdges(columns, columnCount);
   const std::vector<float> ys = bandEdges(rows, rowCount);
-  // Padding is in canvas units; the anchors are fractions of the rectangle.
+  // Padding and spacing are canvas units; the anchors are fractions of the rectangle. What is
+  // left for the cells once they are taken off is shared by weight, never below 0: a padding
+  // past half the size or spacing wider than the rectangle gives empty cells, not negative ones.
   const Vec2 size = self->size();
-  const Vec2 pad{size.x > 0.0f ? padding / size.x : 0.0f, size.y > 0.0f ? padding / size.y : 0.0f};
-  const Vec2 inner{1.0f - 2.0f * pad.x, 1.0f - 2.0f * pad.y};
+  const Vec2 pad{std::clamp(padding, 0.0f, std::max(0.0f, size.x * 0.5f)),
+                 std::clamp(padding, 0.0f, std::max(0.0f, size.y * 0.5f))};
+  const Vec2 bands{static_cast<float>(columnCount), static_cast<float>(rowCount)};
+  const Vec2 free{std::max(0.0f, size.x - 2.0f * pad.x - (bands.x - 1.0f) * spacing.x),
+                  std::max(0.0f, size.y - 2.0f * pad.y - (bands.y - 1.0f) * spacing.y)};
+  auto fraction = [](float units, float whole) {
+    return whole > 0.0f ? std::clamp(units / whole, 0.0f, 1.0f) : 0.0f;
+  };
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const std::size_t column = i % columnCount;
     const std::size_t row = i / columnCount;  // from the top
-    const Vec2 lo{pad.x + xs[column] * inner.x, pad.y + (1.0f - ys[row + 1]) * inner.y};
-    const Vec2 hi{pad.x + xs[column + 1] * inner.x, pad.y + (1.0f - ys[row]) * inner.y};
+    const float left = pad.x + xs[column] * free.x + static_cast<float>(column) * spacing.x;
+    const float top = pad.y + ys[row] * free.y + static_cast<float>(row) * spacing.y;
+    const float width = (xs[column + 1] - xs[column]) * free.x;
+    const float height = (ys[row + 1] - ys[row]) * free.y;
+    const Vec2 lo{fraction(left, size.x), 1.0f - fraction(top + height, size.y)};
+    const Vec2 hi{std::max(lo.x, fraction(left + width, size.x)),
+                  std::max(lo.y, 1.0f - fraction(top, size.y))};
     RectTransform& cell = *cells[i];
     bool changed = false;
     setIfChanged(cell.anchorMin, lo, changed);
     setIfChanged(cell.anchorMax, hi, changed);
     setIfChanged(cell.pivot, {0.5f, 0.5f}, changed);
-    setIfChanged(cell.sizeDelta, {-spacing.x, -spacing.y}, changed);
+    setIfChanged(cell.sizeDelta, {0.0f, 0.0f}, changed);
     const Vec2 at = cell.anchoredPosition();
     if (changed || at.x != 0.0f || at.y != 0.0f) cell.setAnchoredPosition({0.0f, 0.0f});
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/online/first_win_ad_gate.hpp"
 #include "platform/ads/ad_settings.hpp"
 #include "platform/ads/interstitial_ads.hpp"
 #include "platform/core/engine.hpp"
@@ -40,7 +41,8 @@ void AdmobManager::RequestInterstitial() {
 
 void AdmobManager::ShowInterstitial() {
   AdmobManager* manager = Instance();
-  if (manager && manager->_interstitial && manager->_interstitial->isLoaded()) {
+  if (manager && manager->_interstitial && manager->_interstitial->isLoaded() &&
+      adsMayShow(manager->engine())) {
     manager->_interstitial->show();
     Log::info("ok");
   }

@@ -17,7 +17,8 @@ class AdmobManager : public Component {
   static AdmobManager* Instance();
   // Replaces the held interstitial with a new one and starts loading it.
   static void RequestInterstitial();
-  // Shows the held interstitial if it is loaded, then requests the next one in every case.
+  // Shows the held interstitial if it is loaded and the player has won a level (none before),
+  // then requests the next one in every case.
   static void ShowInterstitial();
 
   // The interstitial held now, or null.

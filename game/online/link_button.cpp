@@ -2,7 +2,8 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/net/browser.hpp"
+#include "platform/ui/toast.hpp"
 
 void LinkButton::action() {
-  Browser::of(engine()).open(link);
+  if (!Browser::of(engine()).open(link)) showToast(engine(), "Could not open a web browser");
 }

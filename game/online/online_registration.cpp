@@ -15,7 +15,9 @@ void register_online(ComponentRegistry& registry) {
 
   registry.kind<ShopController>("ShopController")
       .field("url", &ShopController::url)
-      .field("msgOnFail", &ShopController::msgOnFail);
+      .field("msgOnFail", &ShopController::msgOnFail)
+      .state("_loading", &ShopController::_loading)
+      .operation("retry", &ShopController::retry);
 
   registry.kind<LinkButton>("LinkButton")
       .field("link", &LinkButton::link)

@@ -20,15 +20,36 @@ void ShopController::start() {
   startRoutine(GetRequest(url));
 }
 
+void ShopController::retry() {
+  if (_loading) return;
+  for (GameObject* child : gameObject().children())
+    if (child->name() != kRetryButton) child->setActive(true);
+  startRoutine(GetRequest(url));
+}
+
 Routine ShopController::GetRequest(std::string uri) {
+  _loading = true;
   auto webRequest = HttpRequest::get(engine(), uri, HttpBody::Text);
   const ReleaseOnExit release(webRequest);
   Ref<GameObject> msg(gameObject().findChild("message"));
-  if (msg) msg->setActive(true);
+  if (msg) {
+    msg->setActive(true);
+    if (auto* label = msg->getComponent<TextLabel>()) {
+      if (loadingText_.empty()) loadingText_ = label->text;
+      label->setText(loadingText_);
+    }
+  }
+  if (GameObject* again = gameObject().findChild(kRetryButton)) again->setActive(false);
   co_await webRequest->send();
-  if (webRequest->isNetworkError()) {
+  _loading = false;
+  // An error page is no catalogue: a status of 400 or more fails like no connection.
+  const long status = webRequest->responseCode();
+  if (webRequest->isNetworkError() || status >= 400) {
     showFailure();
-    Log::info("WWW Error: " + webRequest->error());
+    Log::info("WWW Error: " +
+              (webRequest->isNetworkError()
+                   ? webRequest->error()
+                   : "the catalogue answered with status " + std::to_string(status)));
   } else if (ShowProducts(webRequest->text())) {
     if (msg) msg->setActive(false);
   }
@@ -36,9 +57,9 @@ Routine ShopController::GetRequest(std::string uri) {
 
 void ShopController::showFailure() {
   for (GameObject* child : gameObject().children())
-    if (child->name() != "logo" && child->name() != "message") child->setActive(false);
+    child->setActive(child->name() == "logo" || child->name() == "message" ||
+                     child->name() == kRetryButton);
   if (GameObject* msg = gameObject().findChild("message")) {
-    msg->setActive(true);
     if (auto* label = msg->getComponent<TextLabel>()) label->setText(msgOnFail);
   }
 }

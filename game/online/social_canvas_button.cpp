@@ -4,6 +4,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/net/browser.hpp"
 #include "platform/net/percent_encoding.hpp"
+#include "platform/ui/toast.hpp"
 
 namespace game_core {
 
@@ -43,7 +44,9 @@ std::string SocialCanvasButton::shareAddress() const {
 }
 
 void SocialCanvasButton::action() {
-  Browser::of(engine()).open(shareAddress());
+  // The share page is all there is: without a browser to show it the player is told.
+  if (!Browser::of(engine()).open(shareAddress()))
+    showToast(engine(), "Could not open a web browser to share");
 }
 
 }  // namespace game_core

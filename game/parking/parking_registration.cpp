@@ -8,6 +8,7 @@
 #include "game/parking/check_doors_behaviour.hpp"
 #include "game/parking/cycle_gate_behaviour.hpp"
 #include "game/parking/garage_door_behaviour.hpp"
+#include "game/parking/last_level_behaviour.hpp"
 #include "game/parking/level_idea_behaviour.hpp"
 #include "game/parking/level_progress_behaviour.hpp"
 #include "game/parking/parking_bay_behaviour.hpp"
@@ -17,8 +18,10 @@
 #include "game/parking/parking_slot_behaviour.hpp"
 #include "game/parking/path_driver_behaviour.hpp"
 #include "game/parking/slot_arrow_behaviour.hpp"
+#include "game/parking/slot_stars_tip_behaviour.hpp"
 #include "game/parking/stats_behaviour.hpp"
 #include "game/parking/unlock_behaviour.hpp"
+#include "game/parking/win_summary_behaviour.hpp"
 #include "game/vehicle/forces_behaviour.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/scene/registry.hpp"
@@ -213,4 +216,7 @@ void register_parking(ComponentRegistry& registry) {
   ParkingKinds::carBody(registry);
   ParkingKinds::results(registry);
   ParkingKinds::movingObstacles(registry);
+  register_win_summary(registry);
+  register_last_level(registry);
+  register_slot_stars_tip(registry);
 }

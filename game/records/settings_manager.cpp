@@ -1,6 +1,5 @@
 #include "game/records/settings_manager.hpp"
 
-#include <atomic>
 #include <string_view>
 
 #include "game/records/stored_prefs.hpp"
@@ -13,8 +12,6 @@ constexpr int kNeverSet = 0;
 constexpr int kOff = 1;
 constexpr int kOn = 2;
 
-std::atomic<unsigned> switch_writes{0};  // engines may run on threads of their own
-
 bool readSwitch(std::string_view key) {
   PreferenceStore* prefs = runningPrefs();
   if (!prefs) return true;                // what a fresh store would answer
@@ -26,7 +23,6 @@ bool readSwitch(std::string_view key) {
 
 void writeSwitch(std::string_view key, bool on) {
   if (PreferenceStore* prefs = runningPrefs()) prefs->setInt(key, on ? kOn : kOff);
-  switch_writes.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -46,10 +42,6 @@ bool SettingsManager::sound() {
 void SettingsManager::setSound(bool on) {
   writeSwitch("sound", on);
 }
-unsigned SettingsManager::switchWrites() {
-  return switch_writes.load(std::memory_order_relaxed);
-}
-
 bool SettingsManager::music() {
   return readSwitch("music");
 }

@@ -12,9 +12,4 @@ class SettingsManager {
   static void setSound(bool on);
   static bool music();
   static void setMusic(bool on);
-
-  // Moves on whenever this process writes an on/off setting. The store is a file that a read
-  // goes to disk for, so a reader polling a setting every step keeps its last answer while this
-  // stays the same.
-  static unsigned switchWrites();
 };

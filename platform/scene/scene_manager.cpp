@@ -50,7 +50,8 @@ AsyncSceneLoad::~AsyncSceneLoad() {
 
 float AsyncSceneLoad::progress() const {
   if (done_) return 1.0f;
-  // Reading counts up to 0.9; the last tenth is activation.
+  // A held-back load reports 0.9 once its file is read and checked, and 1 only once it is
+  // active; the loader allows activation at 0.9.
   const bool read = settledOnly_ ? settled_ : parsed_.load();
   // A file read and refused is not ready (the worker wrote the plan before it said so).
   return read && !failed_ && plan_ ? 0.9f : 0.0f;

@@ -51,6 +51,7 @@ PreferenceStore::~PreferenceStore() = default;
 
 void PreferenceStore::setBackend(std::unique_ptr<PreferenceBackend> backend) {
   backend_ = backend ? std::move(backend) : makeMemoryPreferenceBackend();
+  ++writes_;  // every value may differ in the new storage
 }
 
 std::optional<PreferenceValue> PreferenceStore::read(std::string_view key) const {
@@ -90,6 +91,7 @@ void PreferenceStore::setFloatIfLowerOrNone(std::string_view key, float value) {
 }
 
 void PreferenceStore::write(std::string_view key, PreferenceValue value, StoreRule rule) {
+  ++writes_;
   PreferenceWrite w{std::string(key), std::move(value), rule, std::nullopt};
   if (auto source = sources_.find(key); source != sources_.end()) w.attachment = source->second();
   if (groupDepth_ > 0) {

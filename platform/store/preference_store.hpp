@@ -39,6 +39,9 @@ class PreferenceBackend {
     const PreferenceWrite one{std::string(key), value, StoreRule::Always, std::string(data)};
     return commit(std::span<const PreferenceWrite>(&one, 1));
   }
+  // A number that moves when another connection (another game on the same file, a background
+  // retry) has committed since it was last asked; a store nobody else writes keeps it at 0.
+  virtual std::uint64_t outsideChanges() { return 0; }
 };
 
 class PreferenceStore {
@@ -84,6 +87,10 @@ class PreferenceStore {
   void setAttachmentSource(std::string_view key, AttachmentSource source);
   std::optional<std::string> getAttachment(std::string_view key) const;
 
+  // Moves whenever a stored value may have changed: a write through this store or a commit by
+  // another connection. A reader that keeps a value can ask this instead of reading it again.
+  std::uint64_t changeStamp() const { return writes_ + backend_->outsideChanges(); }
+
   // Swaps the storage, e.g. when the command line names a store file.
   void setBackend(std::unique_ptr<PreferenceBackend> backend);
 
@@ -95,6 +102,7 @@ class PreferenceStore {
   std::map<std::string, AttachmentSource, std::less<>> sources_;
   int groupDepth_ = 0;
   std::vector<PreferenceWrite> grouped_;
+  std::uint64_t writes_ = 0;
 };
 
 std::unique_ptr<PreferenceBackend> makeMemoryPreferenceBackend();

@@ -80,7 +80,8 @@ void FocusNavigation::frameEnd() {
   if (focused_)
     if (const GameObject* f = focused_.get(); !f || !isCandidate(*f)) focused_ = nullptr;
   if (anyPressed(in, {"escape", "gamepad b"})) {
-    for (const char* name : {"backButton", "resumeButton", "pauseButton"})
+    // The menu has no way back: Escape there asks whether to quit.
+    for (const char* name : {"backButton", "resumeButton", "pauseButton", "quitButton"})
       if (pressNamed(name)) return;
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/ui/frame_signature.hpp"
 
 #include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/engine.hpp"
@@ -14,6 +15,7 @@
 #include "platform/ui/focus_navigation.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
 
@@ -141,5 +143,8 @@ std::uint64_t frameSignature(Engine& engine) {
           h.add(corner);
     }
   }
+  // The lit button under the mouse is drawn too.
+  h.add(static_cast<std::uint64_t>(
+      reinterpret_cast<std::uintptr_t>(engine.pointers().hoveredButton())));
   return h.value();
 }

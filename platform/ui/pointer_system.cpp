@@ -31,6 +31,11 @@ bool hitsGraphic(const GameObject& o, Vec3 world) {
 // their parent.
 GameObject* topHit(GameObject& o, Vec3 world) {
   if (!o.activeInHierarchy()) return nullptr;
+  // What a clipping panel does not show cannot be pressed either.
+  if (const ScrollPanel* panel = o.getComponent<ScrollPanel>(); panel && panel->clipContent)
+    if (const RectTransform* rect = o.getComponent<RectTransform>();
+        rect && !rect->containsWorldPoint(world))
+      return nullptr;
   const auto& children = o.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (GameObject* hit = topHit(**it, world)) return hit;
@@ -73,6 +78,14 @@ GameObject* PointerSystem::raycast(Vec2 screenPx) const {
 
 GameObject* PointerSystem::handlerAt(Vec2 screenPx) const {
   return handlerAbove(raycast(screenPx));
+}
+
+GameObject* PointerSystem::hoveredButton() const {
+  if (!hover_ || isDown(0)) return nullptr;  // a held mouse shows its press, not a hover
+  GameObject* handler = handlerAt(*hover_);
+  if (!handler) return nullptr;
+  const Button* button = enabledOn<Button>(*handler);
+  return button && button->interactable ? handler : nullptr;
 }
 
 GameObject* PointerSystem::pressedObject(int pointerId) const {

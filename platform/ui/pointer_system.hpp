@@ -6,6 +6,7 @@
 // PointerEventTrigger, ScrollPanel, InputField). Down goes to that element; drag and up go to
 // the element that took the down. Each pointer id is followed on its own.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/core/engine_system.hpp"
@@ -54,6 +55,12 @@ class PointerSystem : public EngineSystem {
   // The input field that has the keyboard, or null (the front end starts text input for it).
   InputField* focusedInputField() const;
 
+  // Where a mouse rests over the window without a button held (none for touch, or once it has
+  // left the window). Only drawing reads it: hover never reaches the game.
+  void setHover(std::optional<Vec2> screenPx) { hover_ = screenPx; }
+  // The interactable button under the resting mouse, or null.
+  GameObject* hoveredButton() const;
+
   // -- helpers for scripts and tests ----------------------------------------------------------
   // Queues a down and an up at the same point (pointer id 0 unless given).
   void pressAt(Vec2 screenPx, int pointerId = 0);
@@ -75,4 +82,5 @@ class PointerSystem : public EngineSystem {
   Engine& engine_;
   std::vector<PointerInput> queued_;
   std::map<int, Held> pointers_;
+  std::optional<Vec2> hover_;
 };

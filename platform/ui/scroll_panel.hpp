@@ -17,6 +17,8 @@ class ScrollPanel : public Component {
   Ref<RectTransform> content;
   bool horizontal = true;
   bool vertical = false;
+  // Children show, and take pointers, only inside the panel's own rectangle.
+  bool clipContent = false;
 
   bool dragging() const { return dragging_; }
 

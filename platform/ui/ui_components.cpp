@@ -103,5 +103,6 @@ void registerUiComponents(ComponentRegistry& registry) {
       .field("content", &ScrollPanel::content)
       .field("horizontal", &ScrollPanel::horizontal)
       .field("vertical", &ScrollPanel::vertical)
+      .field("clipContent", &ScrollPanel::clipContent)
       .property("dragging", [](const ScrollPanel& s) { return s.dragging(); });
 }

@@ -99,7 +99,7 @@ TEST_F(FlowRunner, ReadyCountdownPlayPauseResumeTimeOutAndGameOver) {
     const std::string text = trace[f][kCountDownLabel].get<std::string>();
     if (shown.empty() || shown.back() != text) shown.push_back(text);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "Go"}));
 
   // The time limit: shown from the first idle frame, frozen while paused, full again on resume.
   EXPECT_EQ(trace[play][kTimerLabel], "19.98s");

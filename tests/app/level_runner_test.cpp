@@ -39,6 +39,7 @@ const char* const kState = "/game:gameBehaviour.currentStateID";
 const char* const kSlot = "/car/detector:parkingDetectorBehaviour._parkingSlot";
 const char* const kSlotOnCar = "/car:parkingDetectorBehaviour._parkingSlot";
 const char* const kTimeLabel = "/Canvas/winPanel/time:Text.text";
+const char* const kStarsLabel = "/Canvas/winPanel/starsText:Text.text";
 
 // The shipped levels, by number, from the scene folder.
 std::vector<int> shippedLevels() {
@@ -90,7 +91,7 @@ class LevelRunner : public ::testing::Test {
         folder_.path(),
         "--no-ads --scene level_" + std::to_string(level) + " --dt 0.015625 --seed 7 --frames " +
             std::to_string(frames) + " --store " + store().string() + " --trace '" + kState + "," +
-            kSlot + "," + kSlotOnCar + "," + kTimeLabel + extraTrace + "'",
+            kSlot + "," + kSlotOnCar + "," + kTimeLabel + "," + kStarsLabel + extraTrace + "'",
         script);
     EXPECT_TRUE(run.exitedCleanly) << run.stderrText;
     return run.frames;
@@ -134,7 +135,8 @@ TEST_F(LevelRunner, EveryLevelShipsAndItsSolutionWins) {
     const auto best = stored(timeKey);
     ASSERT_TRUE(best && std::holds_alternative<float>(*best));
     EXPECT_NEAR(std::get<float>(*best), measured, 1.0 / 64.0);
-    EXPECT_EQ(trace[win][kTimeLabel], formatNumber(std::get<float>(*best), "0000"));
+    // The win panel says the time with its unit, and the stars.
+    EXPECT_EQ(trace[win][kTimeLabel], formatNumber(std::get<float>(*best), "0.0") + " s");
 
     // The next level is open and the completed slot's rating is kept.
     EXPECT_EQ(stored("level"), PreferenceValue(std::int32_t{n + 1}));
@@ -144,6 +146,10 @@ TEST_F(LevelRunner, EveryLevelShipsAndItsSolutionWins) {
     ASSERT_GE(stars, 1) << slot;
     EXPECT_EQ(stored("level_" + std::to_string(n) + "_stars"),
               PreferenceValue(std::int32_t{stars}));
+    EXPECT_EQ(
+        trace[win][kStarsLabel].get<std::string>().rfind(std::to_string(stars) + " of 3 stars", 0),
+        0u)
+        << trace[win][kStarsLabel];
   }
 }
 

@@ -15,6 +15,7 @@ import scene_json  # noqa: E402
 from scene_json import ev  # noqa: E402
 
 SPACING = 230  # canvas units between neighbouring level buttons
+ARROW_CLEARANCE = 150  # canvas units from each side kept for a step arrow (80 in, 110 wide)
 WHITE = "#ffffff"
 
 
@@ -98,7 +99,9 @@ def scene(levels):
         {"name": "carousel", "components": [
             {"kind": "carouselBehaviour", "center": "/Canvas/center", "scrollPanel": "/Canvas/scrollView/content",
              "carouselElements": ["/Canvas/scrollView/content/level_%d" % n for n in levels]},
-            {"kind": "carouselFocusBehaviour", "carousel": carousel}]},
+            {"kind": "carouselFocusBehaviour", "carousel": carousel},
+            {"kind": "carouselArrowsBehaviour", "carousel": carousel,
+             "previousArrow": "/Canvas/stepLeftButton", "nextArrow": "/Canvas/stepRightButton"}]},
         # The canvas sits in front of the camera at world z = 0, so that the carousel's world x = 0
         # is the middle of the screen.
         {"name": "Canvas", "components": [
@@ -110,10 +113,13 @@ def scene(levels):
               "components": [rect((0.5, 1), (800, 100)), text("Choose a level", 64),
                              {"kind": "FadePanelBehaviour", "fadeTime": 0.6}]},
              {"name": "center", "components": [rect(size=(10, 10))]},
+             # The view stops short of the step arrows and clips the tiles, so no tile passes
+             # under an arrow.
              {"name": "scrollView", "components": [
-                 rect((0, 0.5), (0, 380), anchor_max=(1, 0.5)),
+                 rect((0, 0.5), (-2 * ARROW_CLEARANCE, 380), anchor_max=(1, 0.5)),
                  {"kind": "Image", "color": "#00000030"},
                  {"kind": "ScrollPanel", "content": "/Canvas/scrollView/content", "horizontal": True,
+                  "clipContent": True,
                   "onBeginDrag": [ev(carousel, "carouselBehaviour", "beginDrag")],
                   "onEndDrag": [ev(carousel, "carouselBehaviour", "endDrag")]}],
               "children": [{"name": "content", "components": [rect(size=(0, 0))], "children": chapter_labels(levels) + buttons}]},

@@ -11,6 +11,7 @@
 #include "backends/sdl/sdl_front_end.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/pointer_system.hpp"
 #include "tests/support/screen_engine.hpp"
 
 namespace {
@@ -185,6 +186,51 @@ TEST(OffscreenRender, GeneratedSpriteShowsItsPicture) {
   EXPECT_GT(centre.g, 120);
   EXPECT_LT(centre.b, 100);
   EXPECT_EQ(s.at(62, 12), (Rgb{0, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// A resting mouse lights the button under it, in the button's own shape, and nothing else;
+// moved away, the screen is as before. A held mouse shows no hover.
+TEST(OffscreenRender, TheButtonUnderARestingMouseIsLit) {
+  const auto owner = screenEngine(1280, 720);
+  Engine& engine = *owner;
+  ASSERT_TRUE(engine.scenes().loadScene("menu"));
+  for (int i = 0; i < 120; ++i)  // past the menu's fades
+    engine.runFrame(1.0f / 60.0f);
+  std::string error;
+  auto view = OffscreenView::create(engine, error);
+  ASSERT_TRUE(view) << error;
+  const RgbaPicture plain = view->capture();
+  const Vec2 play = PointerSystem::centreOf(*engine.find("playButton"));
+  const auto brightness = [&](const RgbaPicture& p, Vec2 at) {
+    const std::size_t x = static_cast<std::size_t>(at.x);
+    const std::size_t y = static_cast<std::size_t>(720.0f - at.y);
+    const std::size_t i = (y * 1280 + x) * 4 + 0;
+    return p.pixels[i] + p.pixels[i + 1] + p.pixels[i + 2];
+  };
+  engine.pointers().setHover(play);
+  ASSERT_EQ(engine.pointers().hoveredButton(), engine.find("playButton"));
+  view->redraw();
+  const RgbaPicture lit = view->capture();
+  EXPECT_GT(brightness(lit, play), brightness(plain, play) + 20);
+  const Vec2 corner{5.0f, 5.0f};  // the background, far from any button
+  EXPECT_EQ(brightness(lit, corner), brightness(plain, corner));
+
+  engine.pointers().setHover(std::nullopt);
+  view->redraw();
+  const RgbaPicture after = view->capture();
+  int differing = 0;  // to a level or two of each colour, as baked copies draw
+  for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+    if (std::abs(plain.pixels[i] - after.pixels[i]) > 2) ++differing;
+  EXPECT_EQ(differing, 0);
+
+  engine.pointers().setHover(play);
+  engine.pointers().push({0, PointerPhase::Down, play});
+  engine.runFrame(1.0f / 60.0f);
+  EXPECT_EQ(engine.pointers().hoveredButton(), nullptr) << "a held mouse presses, not hovers";
 }
 
 }  // namespace

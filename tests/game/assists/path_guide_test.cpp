@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/runners/runtime.hpp"
 #include "game/assists/path_guide_behaviour.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "tests/support/parking_runner.hpp"
 
 namespace {
@@ -132,6 +136,59 @@ TEST(PathGuideOnLevel1, ArcEndsWhereTheCarArrivesTurningRightForwards) {
 
 TEST(PathGuideOnLevel1, ArcEndsWhereTheCarArrivesTurningLeftInReverse) {
   checkGuideEnd(-40.0f, true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathGuideWalls, APolylineIsCutAtItsFirstCrossing) {
+  const std::vector<std::vector<Vec2>> box = {{{4, -1}, {6, -1}, {6, 1}, {4, 1}}};
+  const std::vector<std::vector<Vec2>> two = {box[0], {{2, -1}, {3, -1}, {3, 1}, {2, 1}}};
+  const std::vector<std::vector<Vec2>> aside = {{{4, 2}, {6, 2}, {6, 3}, {4, 3}}};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Vec2>> walls;
+    bool cut;
+    float endX;
+  };
+  const Case cases[] = {
+      {"a wall ahead", box, true, 4.0f},
+      {"the nearer of two walls", two, true, 2.0f},
+      {"a wall beside the path", aside, false, 8.0f},
+      {"no walls", {}, false, 8.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Vec3> line;
+    for (int i = 0; i <= 8; ++i)
+      line.push_back({static_cast<float>(i), 0.0f, 0.0f});
+    EXPECT_EQ(pathGuideBehaviour::cutAtFirstCrossing(line, c.walls), c.cut);
+    EXPECT_NEAR(line.back().x, c.endX, 1e-5f);
+    EXPECT_EQ(line.size(), c.cut ? static_cast<std::size_t>(c.endX) + 1 : 9u);
+  }
+}
+
+// On level_1 with the car put 2.3 m short of the east wall's face, facing it, the guide ends at
+// the wall instead of running two car lengths through it.
+TEST(PathGuideWalls, TheGuideOnALevelStopsAtTheWall) {
+  Engine engine(gameRegistry());
+  RuntimeOptions runtime;
+  runtime.memoryStore = true;
+  runtime.adsDisabled = true;
+  installRuntime(engine, runtime);
+  ASSERT_TRUE(engine.scenes().loadScene("level_1"));
+  engine.runFrame(1.0f / 60.0f);
+  GameObject* car = engine.find("car");
+  ASSERT_NE(car, nullptr);
+  car->transform().setPosition({17.0f, 2.9f, 0.0f});
+  car->transform().setRotation(0.0f);
+  for (int i = 0; i < 3; ++i)
+    engine.runFrame(1.0f / 60.0f);
+  const auto* line = engine.find("pathGuide")->getComponent<LineRenderer>();
+  ASSERT_GE(line->points.size(), 2u);
+  const Vec3 end = line->worldPoints().back();
+  EXPECT_NEAR(end.x, 19.3f, 0.05f) << "the wall's face (x 19.55 less half its 0.5 m)";
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(GameFlow, CountdownShowsWholeSecondsAndStartsPlayOnTheFrameItsReasonSeesThe
     if (l.state() == S::countdown && (shown.empty() || shown.back() != l.countdown->text))
       shown.push_back(l.countdown->text);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "Go"}));
   // Act reaches 3 s on frame 192; the next frame's Reason sees it.
   EXPECT_EQ(frame, 3 * kPerSecond + 1);
   EXPECT_EQ(l.state(), S::idle);
@@ -119,7 +119,7 @@ TEST(GameFlow, CountdownShowsWholeSecondsAndStartsPlayOnTheFrameItsReasonSeesThe
 }
 
 // Durations that are not a whole number of frames: the last Act of the countdown and of the time
-// limit overshoots by less than a rounding step, and the labels read "0" and "00.00s", never
+// limit overshoots by less than a rounding step, and the labels read "Go" and "00.00s", never
 // with a minus.
 TEST(GameFlow, LabelsShowNoMinusWhenTheLastFrameOvershoots) {
   Level l;
@@ -133,7 +133,7 @@ TEST(GameFlow, LabelsShowNoMinusWhenTheLastFrameOvershoots) {
     l.frames(1);
     if (shown.empty() || shown.back() != l.countdown->text) shown.push_back(l.countdown->text);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "Go"}));
   ASSERT_EQ(l.state(), S::idle);
   std::string last;
   while (l.state() == S::idle) {

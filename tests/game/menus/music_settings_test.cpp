@@ -2,6 +2,9 @@
 // toggles with their icons, on a real store that outlives a restart of the game.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "game/menus/music_behaviour.hpp"
 #include "game/menus/sound_buttons.hpp"
 #include "game/records/settings_manager.hpp"
@@ -11,6 +14,9 @@
 #include "tests/support/menu_world.hpp"
 
 namespace {
+
+// Past the interval at which the store looks for other connections' commits.
+constexpr std::chrono::milliseconds kStoreLooksAgain{150};
 
 constexpr const char* kMusicScene = R"({"name": "music", "components": [
     {"kind": "AudioSource", "clip": "engine_loop", "loop": true},
@@ -68,16 +74,38 @@ TEST_F(MusicAndSound, MusicOffStopsAtTheNextStepAndStaysOffAfterARestart) {
 }
 
 // Another game on the same store file (a second connection stands in for it) switches the music
-// off: the next scene's music follows it.
-TEST_F(MusicAndSound, ASwitchByAnotherGameOnTheStoreIsFollowedFromTheNextScene) {
+// off and on again: this game's music follows each switch at its next step once the store has
+// looked for other games' commits again (every 100 ms), in the same scene.
+TEST_F(MusicAndSound, ASwitchByAnotherGameOnTheStoreIsFollowedAtTheNextStep) {
   step();
   ASSERT_TRUE(music().isPlaying());
   auto other = openSqlitePreferenceBackend(w.folder.path() / "store.sqlite");
   ASSERT_TRUE(other->write("music", std::int32_t{1}));
-  ASSERT_TRUE(w.load("menu"));
-  w.frames(2);
+  std::this_thread::sleep_for(kStoreLooksAgain);
+  step();
   EXPECT_FALSE(music().isPlaying());
-  EXPECT_EQ(musicIcon(), "note_off");
+  ASSERT_TRUE(other->write("music", std::int32_t{2}));
+  std::this_thread::sleep_for(kStoreLooksAgain);
+  step();
+  EXPECT_TRUE(music().isPlaying());
+}
+
+// The store's stamp stands still while nobody writes, so the music does not read the file at
+// every step; a write by this game or by another connection moves it.
+TEST_F(MusicAndSound, TheStoresChangeStampMovesOnlyWithAWrite) {
+  step();
+  PreferenceStore& prefs = w.engine->prefs();
+  const std::uint64_t still = prefs.changeStamp();
+  for (int i = 0; i < 5; ++i)
+    step();
+  EXPECT_EQ(prefs.changeStamp(), still);
+  prefs.setInt("unrelated", 3);
+  const std::uint64_t afterOwn = prefs.changeStamp();
+  EXPECT_NE(afterOwn, still);
+  auto other = openSqlitePreferenceBackend(w.folder.path() / "store.sqlite");
+  ASSERT_TRUE(other->write("unrelated", std::int32_t{4}));
+  std::this_thread::sleep_for(kStoreLooksAgain);
+  EXPECT_NE(prefs.changeStamp(), afterOwn);
 }
 
 TEST_F(MusicAndSound, TwoPressesInOneStepKeepTheMusicGoingWithoutARestart) {

@@ -63,7 +63,9 @@ TEST(OnlineMenus, TheMenusShareButtonsOpenBothServices) {
   ASSERT_TRUE(t.exitedCleanly) << t.stderrText;
   const auto opened = m.opened();
   ASSERT_EQ(opened.size(), 2u) << t.stderrText;
-  EXPECT_EQ(opened[0].rfind("https://status.example/home?status=%23quillmarshSuper%20Score:%20", 0),
+  EXPECT_EQ(opened[0].rfind("https://status.example/home?status=%23quillmarsh%20%23parking%20I%20"
+                            "have%20parked%20my%20way%20to%20level%20",
+                            0),
             0u)
       << opened[0];
   EXPECT_EQ(opened[1].rfind("https://social.example/dialog/feed?app_id=quillmarsh-parking&", 0), 0u)

@@ -22,20 +22,22 @@ namespace {
 
 const std::string kStatusWithDefaults =
     "https://status.example/home?status=%23quillmarshSuper%20Score:%205";
-const std::string kFeedWithDefaults =
-    "https://social.example/dialog/feed?app_id=quillmarsh-parking&link=https://"
-    "quillmarsh.example&picture=https://quillmarsh.example/assets/img/p07.png&name=GAME%20TITLE"
-    "&caption=GAME%20TITLE&description=Super%20Score%3A%205&redirect_uri=https://"
-    "quillmarsh.example";
+
+// What the shipped share buttons say: the game's title and caption, and the highest level.
+const std::string kShippedText = "I%20have%20parked%20my%20way%20to%20level%20";
+const std::string kShippedFeed =
+    "&name=Parking&caption=A%20top-down%20car-parking%20game:%20drive%20it%20in,%20hold%20it%20"
+    "there,%20beat%20your%20time&description=I%20have%20parked%20my%20way%20to%20level%20";
+const std::string kShippedTags = "%23quillmarsh%20%23parking%20";
 
 struct BinaryRun {
   BinaryRun() { std::filesystem::create_directories(dir); }
   ~BinaryRun() { std::filesystem::remove_all(dir); }
-  void store(const std::vector<std::pair<std::string, std::string>>& strings, int superScore) {
+  void store(const std::vector<std::pair<std::string, std::string>>& strings, int level) {
     PreferenceStore s(openSqlitePreferenceBackend(dir / "store.db"));
     for (const auto& [k, v] : strings)
       s.setString(k, v);
-    s.setInt("superScore", superScore);
+    s.setInt("level", level);
   }
   // Presses the win panel's share buttons of level_1 in the given order.
   std::vector<std::string> press(const std::vector<std::string>& buttons) {
@@ -64,9 +66,14 @@ struct BinaryRun {
 TEST(ShareButtons, OpenTheStatusPageAndTheFeedDialogWithTheStoredScore) {
   BinaryRun run;
   run.store({}, 5);
-  EXPECT_EQ(
-      run.press({"shareTwitter", "shareTwitter", "shareFacebook"}),
-      (std::vector<std::string>{kStatusWithDefaults, kStatusWithDefaults, kFeedWithDefaults}));
+  const std::string status =
+      "https://status.example/home?status=" + kShippedTags + kShippedText + "5";
+  const std::string feed =
+      "https://social.example/dialog/feed?app_id=quillmarsh-parking&link=https://"
+      "quillmarsh.example&picture=https://quillmarsh.example/assets/img/p07.png" +
+      kShippedFeed + "5&redirect_uri=https://quillmarsh.example";
+  EXPECT_EQ(run.press({"shareTwitter", "shareTwitter", "shareFacebook"}),
+            (std::vector<std::string>{status, status, feed}));
 }
 
 TEST(ShareButtons, StoredOverridesChangeTheRedirectHashtagsAndAppButNotTheLink) {
@@ -76,10 +83,9 @@ TEST(ShareButtons, StoredOverridesChangeTheRedirectHashtagsAndAppButNotTheLink) 
   EXPECT_EQ(run.press({"shareFacebook", "shareTwitter"}),
             (std::vector<std::string>{
                 "https://social.example/dialog/feed?app_id=42&link=https://quillmarsh.example"
-                "&picture=https://quillmarsh.example/assets/img/p07.png&name=GAME%20TITLE"
-                "&caption=GAME%20TITLE&description=Super%20Score%3A%20-17"
-                "&redirect_uri=https://mirror.example",
-                "https://status.example/home?status=%23parking%20lotSuper%20Score:%20-17"}));
+                "&picture=https://quillmarsh.example/assets/img/p07.png" +
+                    kShippedFeed + "-17&redirect_uri=https://mirror.example",
+                "https://status.example/home?status=%23parking%20lot" + kShippedText + "-17"}));
 }
 
 TEST(ShareButtons, SettingsMoveTheServicesAndTheMaker) {
@@ -92,10 +98,9 @@ TEST(ShareButtons, SettingsMoveTheServicesAndTheMaker) {
   EXPECT_EQ(run.press({"shareFacebook", "shareTwitter"}),
             (std::vector<std::string>{
                 "http://127.0.0.1:9/dialog/feed?app_id=app-7&link=https://maker.example"
-                "&picture=https://maker.example/assets/img/p07.png&name=GAME%20TITLE"
-                "&caption=GAME%20TITLE&description=Super%20Score%3A%205"
-                "&redirect_uri=https://maker.example",
-                "https://short.example/home?status=%23quillmarshSuper%20Score:%205"}));
+                "&picture=https://maker.example/assets/img/p07.png" +
+                    kShippedFeed + "5&redirect_uri=https://maker.example",
+                "https://short.example/home?status=" + kShippedTags + kShippedText + "5"}));
 }
 
 struct ShareWorld {

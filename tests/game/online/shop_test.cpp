@@ -143,17 +143,15 @@ TEST(Shop, AFinalLineFeedFillsOneMoreEntryWithEmptyTexts) {
   EXPECT_EQ(w.name(4), "…");
 }
 
-TEST(Shop, AnErrorPageIsReadAsACatalogue) {
-  ShopWorld w;
-  w.open(w.server.url("/error500"));
-  EXPECT_FALSE(w.failed());
-  EXPECT_EQ(w.name(0), "Red car");
-  EXPECT_FALSE(w.object("message")->activeSelf());
-}
+// What the failed shop says, and its way to try again, as the shipped scene gives them.
+constexpr const char* kCouldNotLoad =
+    "Could not load the shop. Check the connection and try again.";
 
-TEST(Shop, ADownloadFailureLeavesOnlyTheLogoAndTheMessage) {
-  const std::vector<std::string> paths = {"refused", "silent", "/truncated", "/huge",
-                                          "/redirect-ftp"};
+// No connection, no answer, a broken answer or an error page (an answer with an error status is
+// no catalogue): only the logo, the message and Retry stay.
+TEST(Shop, ADownloadFailureLeavesTheLogoTheMessageAndRetry) {
+  const std::vector<std::string> paths = {"refused", "silent",        "/truncated",
+                                          "/huge",   "/redirect-ftp", "/error500"};
   for (const std::string& path : paths) {
     ShopWorld w;
     const std::string address = path == "refused"  ? w.server.refusedUrl()
@@ -163,11 +161,10 @@ TEST(Shop, ADownloadFailureLeavesOnlyTheLogoAndTheMessage) {
     ASSERT_TRUE(w.failed()) << path;
     EXPECT_TRUE(w.object("logo")->activeSelf()) << path;
     EXPECT_TRUE(w.object("message")->activeSelf()) << path;
+    EXPECT_TRUE(w.object("retryButton")->activeSelf()) << path;
     for (int i = 0; i < 8; ++i)
       EXPECT_FALSE(w.object("Product" + std::to_string(i))->activeSelf()) << path << " " << i;
-    EXPECT_EQ(w.object("message")->getComponent<TextLabel>()->text,
-              "Visit https://quillmarsh.example")
-        << path;
+    EXPECT_EQ(w.object("message")->getComponent<TextLabel>()->text, kCouldNotLoad) << path;
     EXPECT_TRUE(w.engine->find("backButton")) << path;  // the way out stays
     std::vector<std::string> errors;
     for (const auto& line : w.log.infos())
@@ -190,6 +187,26 @@ TEST(Shop, ACatalogueWhoseGridIsTooLargeIsRefusedAsAFailure) {
   EXPECT_TRUE(
       w.log.contains("its grid would be 1001 columns by 1002 lines (1003002 cells), more"
                      " than 1000000"));
+}
+
+// Retry downloads again: while it loads the message says so and Retry is gone; once the
+// catalogue arrives (the connection is back) the entries show it.
+TEST(Shop, RetryAfterAFailureLoadsTheCatalogue) {
+  ShopWorld w;
+  w.open(w.server.refusedUrl());
+  ASSERT_TRUE(w.failed());
+  auto* shop = w.engine->find("shop")->getComponent<ShopController>();
+  shop->url = w.server.url("/catalogue.txt");
+  shop->retry();
+  EXPECT_TRUE(shop->loading());
+  EXPECT_FALSE(w.object("retryButton")->activeSelf());
+  EXPECT_EQ(w.object("message")->getComponent<TextLabel>()->text, "Loading the shop\u2026");
+  shop->retry();  // a second press while loading starts nothing more
+  w.framesWhile([&] { return shop->loading(); });
+  EXPECT_FALSE(w.failed());
+  EXPECT_EQ(w.name(0), "Red car");
+  EXPECT_FALSE(w.object("message")->activeSelf());
+  EXPECT_FALSE(w.object("retryButton")->activeSelf());
 }
 
 TEST(Shop, APictureThatIsNoPictureKeepsTheEntrysOwn) {

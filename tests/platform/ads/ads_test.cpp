@@ -37,6 +37,7 @@ struct AdWorld {
     config.headless = headless;
     config.assetDir = std::move(assets);
     engine = std::make_unique<Engine>(gameRegistry(), config);
+    engine->prefs().setInt("level", 2);  // a level won: ads may show (none before)
   }
   void frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i)
@@ -234,6 +235,22 @@ TEST(AdmobManagerTest, TwoShowsInARowWithALoadedAdShowItOnce) {
   ASSERT_NE(ok, infos.begin());
   EXPECT_EQ(*(ok - 1), "ad shown: " + creative + " (interstitial " +
                            AdSettings::kDefaultInterstitialUnit + ")");
+}
+
+// A new player meets the game first: a loaded interstitial stays unshown until a level is won
+// (the stored highest level passes 1, whatever a damaged store holds), and the loads go on.
+TEST(AdmobManagerTest, NoAdIsShownBeforeTheFirstLevelIsWon) {
+  for (const std::int32_t level : {0, -3, 1, 2}) {
+    SCOPED_TRACE(level);
+    AdWorld w;
+    w.engine->prefs().setInt("level", level);
+    AdmobManager::Instance();
+    ASSERT_TRUE(w.untilLoaded());
+    AdmobManager::ShowInterstitial();
+    EXPECT_EQ(w.presenter().shownCount(), level >= 2 ? 1 : 0);
+    EXPECT_EQ(AdmobManager::Instance()->interstitial()->state(), AdLoadState::Loading)
+        << "the next one loads in every case";
+  }
 }
 
 TEST(AdmobManagerTest, SurvivesSceneReplacementWithItsInterstitial) {

@@ -153,6 +153,16 @@ TEST_F(SceneChange, AnAdButtonShowsTheReadyVideoAsksForTheInterstitialAndLoads) 
   video.start();
   w.frames(2);
   ASSERT_TRUE(video.isReady());
+  {
+    // Before the first won level the press only loads.
+    LogCapture log;
+    w.component<loadScene>("next").OnClick();
+    EXPECT_FALSE(log.contains("ad shown: ")) << "no ad for a player who has won nothing yet";
+    EXPECT_TRUE(video.isReady()) << "the video waits for a later press";
+    ASSERT_EQ(runUntil("target").back(), "target");
+    ASSERT_TRUE(w.load("buttons"));
+  }
+  w.engine->prefs().setInt("level", 2);
   LogCapture log;
   w.component<loadScene>("next").OnClick();
   EXPECT_TRUE(log.contains("ad shown: video_night_drive")) << "the ready video is shown";
