@@ -183,7 +183,8 @@ TEST(Shop, ACatalogueWhoseGridIsTooLargeIsRefusedAsAFailure) {
   ASSERT_TRUE(w.failed());
   EXPECT_TRUE(w.object("message")->activeSelf());
   EXPECT_EQ(w.object("message")->getComponent<TextLabel>()->text,
-            "Visit https://quillmarsh.example");
+            "Could not load the shop. Check the connection and try again.");
+  EXPECT_TRUE(w.object("retryButton")->activeSelf());
   EXPECT_TRUE(
       w.log.contains("its grid would be 1001 columns by 1002 lines (1003002 cells), more"
                      " than 1000000"));
