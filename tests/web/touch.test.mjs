@@ -15,7 +15,7 @@ const shots = process.env.PARKING_WEB_SHOTS;  // a folder to keep the screenshot
 // Where things are on the 1280x720 screen (the level selection's cards, level 1's controls).
 const at = { play: [640, 316], level1: [640, 330], adClose: [1208, 72], ready: [640, 480],
   throttle: [1200, 590], brake: [1075, 605], wheelTop: [150, 470], level2Lock: [898, 398],
-  slotNose: [774, 266] };
+  slotNose: [750, 264] };
 
 function touches(cdp) {
   const send = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
@@ -73,7 +73,7 @@ test('two fingers win level 1 by touch, and the record survives a reload', async
     await wait(800);
     if (shots) await page.screenshot({ path: path.join(shots, 'touch-level_1.png') });
     await touch.tap(at.ready);
-    await wait(3000);
+    await wait(4200);  // the countdown: 3, 2, 1 and Go
     // Finger 1 holds the throttle; finger 2 turns the wheel a little each way while it does.
     const [tx, ty] = at.throttle;
     const [wx, wy] = at.wheelTop;
@@ -83,8 +83,10 @@ test('two fingers win level 1 by touch, and the record survives a reload', async
       await wait(20);
       await touch.send('touchMove', [{ x: tx, y: ty, id: 1 }, { x: wx + dx, y: wy, id: 2 }]);
     }
-    await touch.send('touchEnd', [{ x: tx, y: ty, id: 1 }]);  // the wheel finger lifts
-    // As a player would, the foot comes off when the car's nose nears the slot's far end.
+    // The wheel finger lifts: a touch point left out of the list is released.
+    await touch.send('touchMove', [{ x: tx, y: ty, id: 1 }]);
+    // As a player would, the foot comes off as the car's nose nears the slot's far end, early
+    // enough for the brake to stop the whole car inside the lines (the car no longer rolls on).
     await page.waitForFunction(([x, y]) => {
       // Read right after the game's own frame, while the drawing buffer still holds it.
       const gl = document.getElementById('canvas').getContext('webgl');
