@@ -15,7 +15,7 @@ const shots = process.env.PARKING_WEB_SHOTS;  // a folder to keep the screenshot
 // Where things are on the 1280x720 screen (the level selection's cards, level 1's controls).
 const at = { play: [640, 316], level1: [640, 330], adClose: [1208, 72], ready: [640, 480],
   throttle: [1200, 590], brake: [1075, 605], wheelTop: [150, 470], level2Lock: [898, 398],
-  slotNose: [750, 264] };
+  approach: [720, 264], parkedNose: [764, 264] };
 
 function touches(cdp) {
   const send = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
@@ -85,20 +85,25 @@ test('two fingers win level 1 by touch, and the record survives a reload', async
     }
     // The wheel finger lifts: a touch point left out of the list is released.
     await touch.send('touchMove', [{ x: tx, y: ty, id: 1 }]);
-    // As a player would, the foot comes off as the car's nose nears the slot's far end, early
-    // enough for the brake to stop the whole car inside the lines (the car no longer rolls on).
-    await page.waitForFunction(([x, y]) => {
+    // As a player would: the foot comes off as the car's nose nears the slot, then short taps
+    // bring it in until the nose is near the far line, the whole car inside (it stops when the
+    // throttle is let go).
+    const noseAt = ([x, y], timeout) => page.waitForFunction(([px, py]) => {
       // Read right after the game's own frame, while the drawing buffer still holds it.
       const gl = document.getElementById('canvas').getContext('webgl');
       const rgb = new Uint8Array(4);
-      gl.readPixels(x, gl.drawingBufferHeight - 1 - y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, rgb);
+      gl.readPixels(px, gl.drawingBufferHeight - 1 - py, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, rgb);
       return Math.max(rgb[0], rgb[1], rgb[2]) - Math.min(rgb[0], rgb[1], rgb[2]) > 60;
-    }, { polling: 'raf', timeout: 8000 }, at.slotNose);
+    }, { polling: 'raf', timeout }, [x, y]).then(() => true, () => false);
+    assert.ok(await noseAt(at.approach, 8000), 'the car drove up to the slot');
     await touch.send('touchEnd', []);
-    const [bx, by] = at.brake;
-    await touch.send('touchStart', [{ x: bx, y: by, id: 3 }]);
-    await wait(1200);
-    await touch.send('touchEnd', []);
+    await wait(1500);
+    for (let tap = 0; tap < 30 && !(await noseAt(at.parkedNose, 300)); ++tap) {
+      await touch.send('touchStart', [{ x: tx, y: ty, id: 3 }]);
+      await wait(120);
+      await touch.send('touchEnd', []);
+      await wait(900);
+    }
     // The car must stand in the slot for a while; the win writes the level's time.
     await page.waitForFunction(() => Module.parking.syncs > 0 && !Module.parking.syncing,
       { timeout: 20000 });
