@@ -11,4 +11,4 @@ cmake --build --preset "$preset" --target parking
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 export PARKING_BINARY="$PWD/build/$preset/app/parking"
 cd tests/web
-node --test --test-concurrency=1 --test-reporter=spec ./*.test.mjs
+node --test --test-concurrency=1 ./*.test.mjs
