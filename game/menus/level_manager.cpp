@@ -1,12 +1,15 @@
 #include "game/menus/level_manager.hpp"
 
-#include "game/menus/screen_message.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/scene/registry.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/util/log.hpp"
 
 namespace {
+// A failed load is said on screen longer than a toast usually stays: the player did not expect it.
+constexpr float kLoadFailureSeconds = 4.0f;
+
 // One per engine, as its service: the engine's loader, and the scene that is to follow its
 // loading scene.
 struct LevelLoading {
@@ -101,7 +104,7 @@ Routine LevelManager::LoadTargetScene(std::string name) {
 }
 
 void LevelManager::loadFailed(const std::string& name, bool fromLoadingScene) {
-  showScreenMessage(engine(), "Could not load \"" + name + "\"");
+  showToast(engine(), "Could not load \"" + name + "\"", kLoadFailureSeconds);
   if (!fromLoadingScene) return;  // still on the scene it started from
   // The loading scene would stay for good: back to where the player was, else the menu.
   SceneManager& scenes = engine().scenes();

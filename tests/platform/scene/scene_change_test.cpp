@@ -10,10 +10,10 @@
 #include "game/menus/fade_panel_behaviour.hpp"
 #include "game/menus/level_manager.hpp"
 #include "game/menus/load_scene.hpp"
-#include "game/menus/screen_message.hpp"
 #include "platform/ads/video_ads.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/util/log.hpp"
 #include "tests/support/menu_world.hpp"
 
@@ -94,18 +94,18 @@ TEST_F(SceneChange, AFailedLoadGoesBackToTheSceneItStartedFromAndSaysSo) {
     ASSERT_EQ(runUntil("loading").back(), "loading");
     EXPECT_EQ(runUntil("start", 50).back(), "start");
     EXPECT_NE(w.find("startMarker"), nullptr);
-    const GameObject* message = w.find(screenMessageBehaviour::kObjectName);
+    const ToastBehaviour* message = shownToast(*w.engine);
     ASSERT_NE(message, nullptr);
-    const auto* text = message->findChild("strip")->findChild("text")->getComponent<TextLabel>();
+    const TextLabel* text = message->label.get();
     EXPECT_NE(text->text.find(target), std::string::npos) << text->text;
     EXPECT_TRUE(log.contains(target));
   }
   // The message stays over the scene for its seconds of unscaled time, paused or not.
   w.engine->clock().setTimeScale(0.0f);
   w.frames(60);
-  EXPECT_NE(w.find(screenMessageBehaviour::kObjectName), nullptr);
+  EXPECT_NE(shownToast(*w.engine), nullptr);
   w.frames(240);
-  EXPECT_EQ(w.find(screenMessageBehaviour::kObjectName), nullptr);
+  EXPECT_EQ(shownToast(*w.engine), nullptr);
 }
 
 TEST_F(SceneChange, TheLoadingBarStartsEmptyAndOnlyRises) {
