@@ -8,16 +8,18 @@
 // replay reaches its quit, the page is given the run's result.
 #include <emscripten.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/cli/start_scene.hpp"
 #include "app/runners/headless_runner.hpp"
+#include "app/runners/run_limits.hpp"
 #include "app/runners/runtime.hpp"
 #include "app/runners/window_runner.hpp"
 #include "app/scripts/window_script.hpp"
@@ -49,12 +51,18 @@ struct PageRun {
 PageRun* page = nullptr;
 double drawingMs = 0.0;  // of the frame running
 
+// A decimal number that is all of `text`, as the command line reads its numbers.
+template <class T>
+bool wholeNumber(std::string_view text, T& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
 // The page's arguments; false (after a message) on one it does not know or a bad value.
 bool readArguments(int argc, char** argv, WindowRunOptions& options, long& headlessFrames) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    char* end = nullptr;
     if (arg == "--fresh-store") {
       options.runtime.memoryStore = true;
       continue;
@@ -66,16 +74,20 @@ bool readArguments(int argc, char** argv, WindowRunOptions& options, long& headl
     } else if (arg == "--replay") {
       options.replay = value;
     } else if (arg == "--seed") {
-      options.seed = std::strtoull(value, &end, 10);
-      if (*end || !*value) return Log::error(std::string("page: seed ") + value), false;
+      if (!wholeNumber(value, options.seed))
+        return Log::error(std::string("page: seed ") + value), false;
     } else if (arg == "--headless-frames") {
-      headlessFrames = std::strtol(value, &end, 10);
-      if (*end || headlessFrames <= 0)
-        return Log::error(std::string("page: headless frames ") + value), false;
+      if (!wholeNumber(value, headlessFrames) || headlessFrames <= 0 ||
+          headlessFrames > kMaxRunFrames)
+        return Log::error(std::string("page: headless frames ") + value + " (1 to " +
+                          std::to_string(kMaxRunFrames) + ")"),
+               false;
     } else if (arg == "--dt") {
-      options.dt = std::strtof(value, &end);
-      if (*end || !(options.dt > 0.0f && options.dt <= 0.25f))
-        return Log::error(std::string("page: dt ") + value + " (0 < dt <= 0.25)"), false;
+      if (!parseFrameDelta(value, &options.dt))
+        return Log::error(std::string("page: dt ") + value + " (" +
+                          std::to_string(kMinRunFrameDelta) + " to " +
+                          std::to_string(kMaxRunFrameDelta) + ")"),
+               false;
     } else {
       return Log::error("page: unknown argument " + arg), false;
     }
@@ -96,12 +108,13 @@ void frame() {
   drawingMs = 0.0;
   const bool going = page->window->step();
   if (going) {
-    page->result->frameRan(*page->engine, emscripten_get_now() - before, drawingMs);
+    if (page->result)
+      page->result->frameRan(*page->engine, emscripten_get_now() - before, drawingMs);
     if (page->engine->frameCount() == 1) tellPage("first-frame", "");
     return;
   }
   emscripten_cancel_main_loop();
-  tellPage("quit", page->options.replay ? page->result->json(*page->engine) : std::string());
+  tellPage("quit", page->result ? page->result->json(*page->engine) : std::string());
 }
 
 int runHeadlessInPage(const WindowRunOptions& options, long frames) {
@@ -170,7 +183,8 @@ int main(int argc, char** argv) {
   }
   if (!loadStartScene(engine, options.scene))
     return tellPage("failed", "no scene " + options.scene), 2;
-  page->result = std::make_unique<PageResult>(options.scene);
+  // Only a replay's run is reported, at its quit.
+  if (options.replay) page->result = std::make_unique<PageResult>(options.scene);
   tellPage("started", options.scene);
   emscripten_set_main_loop(frame, 0, 0);
   return 0;

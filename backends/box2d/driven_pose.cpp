@@ -37,9 +37,8 @@ bool placeDrivenBody(b2World& world, b2Body& body, const b2Vec2& position, float
           const_cast<b2FixtureProxy&>(*reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(child)));
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, xf, proxy.childIndex);
-      proxy.aabb.Combine(box, box);
-      const b2Vec2 centre = box.GetCenter();
-      broadPhase.MoveProxy(proxy.proxyId, proxy.aabb, centre - centre);
+      proxy.aabb = box;
+      broadPhase.MoveProxy(proxy.proxyId, proxy.aabb, b2Vec2_zero);
     }
   }
   return true;

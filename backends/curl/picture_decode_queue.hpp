@@ -15,6 +15,8 @@
 
 #include "platform/image/picture.hpp"
 
+// Turns a downloaded body into pixels; false with the reason when it is not a picture. Runs on
+// the queue's thread.
 using PictureDecoder =
     std::function<bool(const std::string& bytes, RgbaPicture& out, std::string& error)>;
 

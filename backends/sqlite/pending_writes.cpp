@@ -33,24 +33,15 @@ std::optional<PreferenceValue> PendingWrites::over(std::string_view key,
                                                    std::optional<PreferenceValue> stored) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = entries_.find(key);
-  if (it != entries_.end())
-    for (const PreferenceWrite& w : it->second.writes)
-      stored = applied(w, stored);
-  return stored;
+  return it == entries_.end() ? stored : afterWrites(it->second.writes, key, stored).value;
 }
 
 std::optional<std::optional<std::string>> PendingWrites::attachmentOver(
     std::string_view key, std::optional<PreferenceValue> stored) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::optional<std::optional<std::string>> attachment;
   auto it = entries_.find(key);
-  if (it == entries_.end()) return attachment;
-  for (const PreferenceWrite& w : it->second.writes) {
-    if (!admits(w, stored)) continue;
-    stored = w.value;
-    attachment = w.attachment;
-  }
-  return attachment;
+  if (it == entries_.end()) return std::nullopt;
+  return afterWrites(it->second.writes, key, std::move(stored)).attachment;
 }
 
 void PendingWrites::add(std::span<const PreferenceWrite> writes) {

@@ -45,14 +45,14 @@ const std::string kCreateSchema =
     std::to_string(kSchemaVersion) + ";";
 // Attachments sit in a table of their own next to prefs, keeping a copy of the value they were
 // written with: a read gives the attachment only while that still is the key's value.
+constexpr const char* kCreateAttachments =
+    "CREATE TABLE IF NOT EXISTS attachments(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+    " value NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
 // The journals already written into the store, by file name (see mergeJournals).
 constexpr const char* kCreateMergedJournals =
     "CREATE TABLE IF NOT EXISTS merged_journals(name TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID";
 constexpr std::string_view kInsertMergedJournal =
     "INSERT INTO merged_journals(name) VALUES(?1) ON CONFLICT(name) DO NOTHING";
-constexpr const char* kCreateAttachments =
-    "CREATE TABLE IF NOT EXISTS attachments(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-    " value NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
 
 std::string quoted(const fs::path& file) {
   return "\"" + file.string() + "\"";

@@ -105,7 +105,6 @@ void keepClearBehaviour::place() {
       chosen = dy;
       break;
     }
-  shift_ = chosen;
   const Vec2 target{home_.x, home_.y + chosen / scale};
   const Vec2 at = rect->anchoredPosition();
   if (at.x == target.x && at.y == target.y) return;

@@ -20,15 +20,11 @@ class keepClearBehaviour : public Component {
   void onEnable() override;
   void update() override;
 
-  // Pixels the rectangle sits above (+) or below (-) where the scene put it.
-  float shift() const { return shift_; }
-
  private:
   void place();
 
   bool home_set_ = false;
   Vec2 home_;
-  float shift_ = 0.0f;
 };
 
 void register_keep_clear(ComponentRegistry& registry);

@@ -39,7 +39,6 @@ class LevelManager : public Component {
   Routine LoadTargetScene(std::string name);
   float activationProgress() const { return _activationProgress; }
   // The scene the latest Load started from: a load that fails goes back to it.
-  const std::string& loadStartedFrom() const { return origin_; }
 
  private:
   // Says on screen that `name` could not be loaded and, from the loading scene, goes back to

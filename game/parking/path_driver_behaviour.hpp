@@ -21,9 +21,6 @@ class pathDriverBehaviour : public Component {
   void awake() override;
   void update() override;
 
-  float distance() const { return _distance; }
-  const RoundedLoop& loop() const { return loop_; }
-
  private:
   friend struct ParkingKinds;  // registers the private state for traces
   void place();

@@ -4,10 +4,6 @@
 
 namespace {
 
-float lengthOf(Vec2 v) {
-  return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 // Turns closer together than this are one point.
 constexpr float kSamePoint = 1e-4f;
 
@@ -16,8 +12,8 @@ constexpr float kSamePoint = 1e-4f;
 RoundedLoop::RoundedLoop(const std::vector<Vec2>& corners, float cornerRadius) {
   std::vector<Vec2> pts;
   for (Vec2 p : corners)
-    if (pts.empty() || lengthOf(p - pts.back()) > kSamePoint) pts.push_back(p);
-  while (pts.size() > 1 && lengthOf(pts.front() - pts.back()) <= kSamePoint)
+    if (pts.empty() || (p - pts.back()).length() > kSamePoint) pts.push_back(p);
+  while (pts.size() > 1 && (pts.front() - pts.back()).length() <= kSamePoint)
     pts.pop_back();
   if (!corners.empty()) first_ = corners.front();
   if (pts.size() < 2) return;
@@ -27,7 +23,7 @@ RoundedLoop::RoundedLoop(const std::vector<Vec2>& corners, float cornerRadius) {
   std::vector<Piece> arcs(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Vec2 prev = pts[(i + n - 1) % n], here = pts[i], next = pts[(i + 1) % n];
-    const float inLength = lengthOf(here - prev), outLength = lengthOf(next - here);
+    const float inLength = (here - prev).length(), outLength = (next - here).length();
     const Vec2 in = (here - prev) / inLength, out = (next - here) / outLength;
     const float turn = std::atan2(in.x * out.y - in.y * out.x, Vec2::dot(in, out));
     arcIn[i] = arcOut[i] = here;
@@ -61,7 +57,7 @@ RoundedLoop::RoundedLoop(const std::vector<Vec2>& corners, float cornerRadius) {
 }
 
 void RoundedLoop::addRun(Vec2 from, Vec2 to) {
-  const float l = lengthOf(to - from);
+  const float l = (to - from).length();
   if (l <= 0.0f) return;
   Piece run;
   run.start = from;

@@ -282,15 +282,6 @@ std::filesystem::path EngineConfig::assetFile(const std::filesystem::path& relat
 
 // -- frame -------------------------------------------------------------------------------------
 
-// One frame, in this order:
-//  1. input events: pointer targets and axes; outside work (downloads, ad loads) polled;
-//  2. fixed steps of 0.02 s of scaled time: fixedUpdate of every component, the physics step,
-//     then the contacts it found; no steps while the time scale is 0;
-//  3. update of every enabled component (new components get start first);
-//  4. routines waiting for a frame, for seconds of scaled time or for a condition;
-//  5. routines waiting for the end of the frame;
-//  6. pending scene changes take effect, then destroyed objects go;
-//  7. devices are updated and the frame is rendered (window only).
 // The frame, in order. Each step is a function of its own below; docs/architecture.md names them.
 void Engine::runFrame(float realDelta) {
   in_frame_ = true;
@@ -497,8 +488,10 @@ void Engine::destroySceneObjects() {
 }
 
 void Engine::sceneBuilt() {
-  for (std::size_t i = 0; i < systems_.size(); ++i)
-    systems_[i]->sceneBuilt();
+  // By index: a callback may add a system meanwhile.
+  const auto& systems = hooked(EngineSystem::kSceneBuilt);
+  for (std::size_t i = 0; i < systems.size(); ++i)
+    systems[i]->sceneBuilt();
 }
 
 void Engine::flushTearDown() {

@@ -17,8 +17,9 @@ class EngineSystem {
     kBeforeRender = 1u << 5,
     kObjectDestroyed = 1u << 6,
     kTearDown = 1u << 7,  // tearDownBegins and tearDownEnds
+    kSceneBuilt = 1u << 8,
   };
-  static constexpr int kHookCount = 8;
+  static constexpr int kHookCount = 9;
   static constexpr unsigned kAllHooks = (1u << kHookCount) - 1;
 
   virtual ~EngineSystem() = default;

@@ -55,10 +55,7 @@ void PreferenceStore::setBackend(std::unique_ptr<PreferenceBackend> backend) {
 }
 
 std::optional<PreferenceValue> PreferenceStore::read(std::string_view key) const {
-  std::optional<PreferenceValue> value = backend_->read(key);
-  for (const PreferenceWrite& w : grouped_)
-    if (w.key == key) value = applied(w, value);
-  return value;
+  return afterWrites(grouped_, key, backend_->read(key)).value;
 }
 
 std::int32_t PreferenceStore::getInt(std::string_view key) const {
@@ -121,14 +118,7 @@ void PreferenceStore::setAttachmentSource(std::string_view key, AttachmentSource
 
 std::optional<std::string> PreferenceStore::getAttachment(std::string_view key) const {
   // A grouped write that changes the key brings its own attachment (or none).
-  std::optional<PreferenceValue> value = backend_->read(key);
-  bool changed = false;
-  std::optional<std::string> attachment;
-  for (const PreferenceWrite& w : grouped_) {
-    if (w.key != key || !admits(w, value)) continue;
-    value = w.value;
-    changed = true;
-    attachment = w.attachment;
-  }
-  return changed ? attachment : backend_->readAttachment(key);
+  if (grouped_.empty()) return backend_->readAttachment(key);
+  auto after = afterWrites(grouped_, key, backend_->read(key));
+  return after.attachment ? *after.attachment : backend_->readAttachment(key);
 }

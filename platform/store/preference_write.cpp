@@ -37,9 +37,15 @@ bool admits(const PreferenceWrite& write, const std::optional<PreferenceValue>& 
       write.value);
 }
 
-std::optional<PreferenceValue> applied(const PreferenceWrite& write,
-                                       const std::optional<PreferenceValue>& stored) {
-  return admits(write, stored) ? std::optional<PreferenceValue>(write.value) : stored;
+AfterWrites afterWrites(std::span<const PreferenceWrite> writes, std::string_view key,
+                        std::optional<PreferenceValue> stored) {
+  AfterWrites after{std::move(stored), std::nullopt};
+  for (const PreferenceWrite& w : writes) {
+    if (w.key != key || !admits(w, after.value)) continue;
+    after.value = w.value;
+    after.attachment = w.attachment;
+  }
+  return after;
 }
 
 bool foldInto(PreferenceWrite& earlier, const PreferenceWrite& later) {

@@ -4,6 +4,7 @@
 // conditional write with what the key holds at that moment, never with an earlier read.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,9 +31,15 @@ struct PreferenceWrite {
 // as a read would give it.
 bool admits(const PreferenceWrite& write, const std::optional<PreferenceValue>& stored);
 
-// What the key holds once `write` has been applied to `stored`.
-std::optional<PreferenceValue> applied(const PreferenceWrite& write,
-                                       const std::optional<PreferenceValue>& stored);
+// What a key that holds `stored` comes to once the writes of `writes` that name it have been
+// applied in order: its value, and the attachment of the last write that changed it (none at all
+// when no write changed it, so the stored attachment stands).
+struct AfterWrites {
+  std::optional<PreferenceValue> value;
+  std::optional<std::optional<std::string>> attachment;
+};
+AfterWrites afterWrites(std::span<const PreferenceWrite> writes, std::string_view key,
+                        std::optional<PreferenceValue> stored);
 
 // Folds `later` into `earlier` (both of one key) when a single write has the same effect as the
 // two in order; false when both must stay.

@@ -10,10 +10,14 @@
 class Engine;
 class TextLabel;
 
+constexpr float kToastSeconds = 2.0f;
+// Above the game's canvases, under an ad's overlay.
+constexpr int kToastSortingOrder = 31000;
+
 // The toast's own behaviour: closes itself after `closeAfter` seconds of unscaled time.
 class ToastBehaviour : public Component {
  public:
-  float closeAfter = 2.0f;
+  float closeAfter = kToastSeconds;
   Ref<TextLabel> label;
 
   void update() override;
@@ -22,10 +26,6 @@ class ToastBehaviour : public Component {
  private:
   float shown_for_ = 0.0f;
 };
-
-constexpr float kToastSeconds = 2.0f;
-// Above the game's canvases, under an ad's overlay.
-constexpr int kToastSortingOrder = 31000;
 
 // Shows `text` for `seconds` (also logged, so headless runs record it).
 void showToast(Engine& engine, const std::string& text, float seconds = kToastSeconds);

@@ -2,7 +2,6 @@
 // solutions, and Debian's Chromium, headless, with WebGL on SwiftShader.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -70,5 +69,3 @@ export async function openGame(browser, base, query, { timeout = 30000, log = []
     { timeout });
   return page;
 }
-
-export function exists(file) { return existsSync(file); }

@@ -4,7 +4,6 @@
 //   node scenario_bench.mjs [N...]     (default 10 1000; FRAMES=20220 frames at 1/60 s)
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { repo, pageDir, servePage, launch } from './browser.mjs';
 import { nativeBinary } from './native.mjs';

@@ -3,7 +3,6 @@ pathDriverBehaviour) and boom gates on a cycle (the boom_gate prefab, cycleGateB
 start with play and stop on a loss (make_levels.py's "movers"); the player waits for a gap or
 for the arm to rise. Each level is a function returning its layout and plan in the form of
 levels.py; make_levels.py builds and proves them."""
-import math
 
 import levels as lvl
 import make_levels as mk
