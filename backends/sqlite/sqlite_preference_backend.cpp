@@ -33,6 +33,10 @@ constexpr std::int64_t kSchemaVersion = 1;
 constexpr int kOpenBusyTimeoutMs = 10000;
 // What a write at exit may still wait for a lock before the values are given up.
 constexpr std::chrono::milliseconds kLastTryAtExit{1500};
+// What a read waits out when the file is locked: another game's checkpoint or the rebuild of the
+// WAL's index after its last connection closed holds it for a few milliseconds, and a read that
+// gave up would hand the game a default (a stored level read as none) and an error.
+constexpr int kReadBusyTimeoutMs = 250;
 // How often another connection's commits are looked for (see outsideChanges).
 constexpr std::chrono::milliseconds kDataVersionEvery{100};
 
@@ -91,7 +95,12 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   std::optional<PreferenceValue> read(std::string_view key) override {
     std::optional<PreferenceValue> stored;
     SqliteError error;
-    const bool ok = selectValue(db_.get(), statements_.select.get(), key, stored, error);
+    bool ok = selectValue(db_.get(), statements_.select.get(), key, stored, error);
+    if (!ok && isLockedOut(error.code)) {
+      sqlite3_busy_timeout(db_.get(), kReadBusyTimeoutMs);
+      ok = selectValue(db_.get(), statements_.select.get(), key, stored, error);
+      sqlite3_busy_timeout(db_.get(), 0);  // writes never wait in the frame (see commit)
+    }
     // A key waiting to be written reads as this run made it, whatever the file says now.
     if (pending_.holds(key)) return pending_.over(key, std::move(stored));
     if (!ok) report("read", key, error.message, "");
