@@ -126,5 +126,8 @@ PARKING_SCENE_BENCHMARKS(level_21);
 PARKING_SCENE_BENCHMARKS(level_23);
 PARKING_SCENE_BENCHMARKS(level_24);
 PARKING_SCENE_BENCHMARKS(level_28);
+// The long lot the follow camera shows in part, alone and with traffic and a gate.
+PARKING_SCENE_BENCHMARKS(level_31);
+PARKING_SCENE_BENCHMARKS(level_40);
 
 }  // namespace
