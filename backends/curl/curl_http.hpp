@@ -6,11 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "backends/curl/picture_decode_queue.hpp"
 #include "platform/net/http_request.hpp"
 
 class Engine;
 class EngineSystem;
+
+// Turns a downloaded body into pixels; false with the reason when it is not a picture. Runs on a
+// thread of its own (see picture_decode_queue.hpp).
+using PictureDecoder =
+    std::function<bool(const std::string& bytes, RgbaPicture& out, std::string& error)>;
 
 // The transport and the frame system that advances its transfers: one object seen two ways.
 struct CurlHttp {

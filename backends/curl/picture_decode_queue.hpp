@@ -13,12 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "backends/curl/curl_http.hpp"
 #include "platform/image/picture.hpp"
-
-// Turns a downloaded body into pixels; false with the reason when it is not a picture. Runs on
-// the queue's thread.
-using PictureDecoder =
-    std::function<bool(const std::string& bytes, RgbaPicture& out, std::string& error)>;
 
 class PictureDecodeQueue {
  public:
